@@ -1,0 +1,7 @@
+#include "ModuleKey.h"
+
+namespace Kestrava {
+
+const char *const kModuleKey = "Kestrava";
+
+} // namespace Kestrava
