@@ -1,0 +1,38 @@
+#include <KvGUI/KvSkin.h>
+
+#include "KvGUI/SkinState.h"
+
+#include <QMutex>
+#include <QMutexLocker>
+
+namespace {
+
+QMutex g_lock;
+QString g_skin;
+
+} // namespace
+
+namespace KvGUI {
+
+QString GetSkinVersion()
+{
+    QMutexLocker locker(&g_lock);
+    return g_skin.isEmpty() ? SkinState::defaultSkin() : g_skin;
+}
+
+} // namespace KvGUI
+
+namespace SkinState {
+
+QString defaultSkin()
+{
+    return QStringLiteral("DustyBlue");
+}
+
+void setSkin(const QString &name)
+{
+    QMutexLocker locker(&g_lock);
+    g_skin = name;
+}
+
+} // namespace SkinState
