@@ -309,6 +309,7 @@ void tst_PluginShell::descriptorFillsTableWhenMadeAndBeforeEachPage()
     KvPluginAPI::IAbstractResourceManager *directory = KestravaControl::serviceDirectory();
     KestravaControl::setDirectoryAnswer(directory, 10, &deviceManager);
     KestravaControl::setDirectoryAnswer(directory, 61, &mainFrame);
+    KestravaControl::setDirectoryAnswer(directory, 13, nullptr);
     ResourceManagerList list{directory};
     g_hostServiceTable = HostServiceTable();
 
