@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QString>
+
+class QRealPlayCtrl;
+class QMiniLocalRecordPlayer;
+
+// Scripting and inspection of the host's media widgets, for tests and the demo host.
+namespace KestravaControl {
+
+// Makes an operation fail with the code (0 lets it succeed again) until the
+// next reset. Names: "OpenVideo", "CloseAllWnd", "Capture" (returns false),
+// "StartRecordVideo", "StopRecordVideo", "StartAudioCodec", "StopAudioCodec"
+// (the microphone stops all the same), "DecodeAudioData", "PlayRecord".
+void setMediaFailure(const QString &operation, int code);
+// Time from OpenVideo to the first picture (and sgnFirstIFrameOccur); 60 ms after a reset.
+void setFirstFrameDelay(int ms);
+
+struct RealPlayState
+{
+    bool open = false;
+    QString cameraId;
+    QString deviceName; // the device manager's name shown in the picture
+    bool firstFrameShown = false;
+    int framesShown = 0;
+    bool recording = false;
+    QString recordPath;
+    bool microphoneRunning = false;
+    qint64 microphoneFrames = 0;
+    qint64 framesDecoded = 0; // DecodeAudioData calls that were played
+    qint64 bytesDecoded = 0;
+    QString wndText;
+    QColor frameColor;
+    int splitCount = 1;
+    bool splitInfoRead = false;
+    bool componentsAttached = false; // any media service handed over and not detached
+};
+// The widgets that exist, oldest first.
+QList<QRealPlayCtrl *> realPlayWidgets();
+RealPlayState realPlayState(const QRealPlayCtrl *widget);
+
+struct RecordPlayerState
+{
+    bool playing = false;
+    bool paused = false;
+    bool finished = false;
+    QString path;
+    QString param;
+    int frameCount = 0;  // pictures in the opened recording
+    int framesShown = 0; // pictures shown since PlayRecord
+    bool sound = false;
+    unsigned int volume = 0;
+    QColor frameColor;
+};
+QList<QMiniLocalRecordPlayer *> recordPlayers();
+RecordPlayerState recordPlayerState(const QMiniLocalRecordPlayer *player);
+
+} // namespace KestravaControl

@@ -1,0 +1,133 @@
+#include <KvGUI/KvMessageBox.h>
+
+#include <KvGUI/KvDialog.h>
+
+#include "KvGUI/HostTheme.h"
+#include "KvGUI/MessageBoxState.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMutexLocker>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace MessageBoxState {
+
+State &state()
+{
+    static State s;
+    return s;
+}
+
+void reset()
+{
+    State &s = state();
+    QMutexLocker locker(&s.lock);
+    s.interactive = false;
+    s.answers.clear();
+    s.shown.clear();
+}
+
+} // namespace MessageBoxState
+
+namespace KvGUI {
+
+namespace {
+
+// Without an operator a question is not confirmed: the safe answer is the
+// cancel button when the box has one, else its first button.
+int defaultAnswer(int buttons)
+{
+    if (buttons & KvMessageBox::Cancel)
+        return KvMessageBox::Cancel;
+    if (buttons & KvMessageBox::Acknowledge)
+        return KvMessageBox::Acknowledge;
+    if (buttons & KvMessageBox::Confirm)
+        return KvMessageBox::Confirm;
+    return KvMessageBox::Cancel;
+}
+
+int runBox(QWidget *parent, const QString &title, const QString &text, int buttons)
+{
+    KvDialog box(parent, 1);
+    box.SetTitle(title);
+    box.setObjectName(QStringLiteral("KvMessageBox"));
+    const HostTheme theme = HostTheme::current();
+    QWidget *central = box.GetCentralWidget();
+    central->setStyleSheet(theme.css(
+        QStringLiteral("QLabel#kvMessageText { color: @text; font-size: 13px; }"
+                       "QPushButton { min-width: 80px; min-height: 26px; border-radius: 3px;"
+                       " border: 1px solid @border; background: @base; color: @text; }"
+                       "QPushButton:hover { border-color: @accent; }"
+                       "QPushButton#kvConfirm { background: @accent; color: @accentText; "
+                       "border-color: @accent; }")));
+
+    auto *icon = new QLabel(central);
+    const bool question = (buttons & KvMessageBox::Cancel) != 0;
+    icon->setPixmap(box.style()
+                        ->standardIcon(question ? QStyle::SP_MessageBoxQuestion
+                                                : QStyle::SP_MessageBoxInformation)
+                        .pixmap(36, 36));
+    auto *label = new QLabel(text, central);
+    label->setObjectName(QStringLiteral("kvMessageText"));
+    label->setWordWrap(true);
+    label->setMinimumWidth(260);
+
+    auto *row = new QHBoxLayout;
+    row->setSpacing(14);
+    row->addWidget(icon, 0, Qt::AlignTop);
+    row->addWidget(label, 1);
+
+    auto *buttonRow = new QHBoxLayout;
+    buttonRow->addStretch(1);
+    int answer = KvMessageBox::Cancel;
+    auto addButton = [&](int value, const QString &caption, const char *name) {
+        auto *button = new QPushButton(caption, central);
+        button->setObjectName(QLatin1String(name));
+        QObject::connect(button, &QPushButton::clicked, &box, [&box, &answer, value] {
+            answer = value;
+            box.accept();
+        });
+        buttonRow->addWidget(button);
+    };
+    if (buttons & KvMessageBox::Confirm)
+        addButton(KvMessageBox::Confirm, KvMessageBox::tr("OK"), "kvConfirm");
+    if (buttons & KvMessageBox::Acknowledge)
+        addButton(KvMessageBox::Acknowledge, KvMessageBox::tr("OK"), "kvConfirm");
+    if (buttons & KvMessageBox::Cancel)
+        addButton(KvMessageBox::Cancel, KvMessageBox::tr("Cancel"), "kvCancel");
+
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(20, 18, 20, 16);
+    layout->setSpacing(18);
+    layout->addLayout(row);
+    layout->addLayout(buttonRow);
+
+    box.exec();
+    return answer;
+}
+
+} // namespace
+
+int KvMessageBox::ShowInformation(QWidget *parent, const QString &title, const QString &text,
+                                  int buttons)
+{
+    MessageBoxState::State &s = MessageBoxState::state();
+    bool interactive;
+    int answer = 0;
+    {
+        QMutexLocker locker(&s.lock);
+        interactive = s.interactive;
+        if (!interactive)
+            answer = s.answers.isEmpty() ? defaultAnswer(buttons) : s.answers.takeFirst();
+    }
+    if (interactive)
+        answer = runBox(parent, title, text, buttons);
+
+    QMutexLocker locker(&s.lock);
+    s.shown.append({parent ? parent->objectName() : QString(), title, text, buttons, answer});
+    return answer;
+}
+
+} // namespace KvGUI

@@ -1,0 +1,7 @@
+#include "media/QRealPlayCtrlPrivate.h"
+
+QString hostDeviceName(qint64 deviceId)
+{
+    Q_UNUSED(deviceId);
+    return QString();
+}

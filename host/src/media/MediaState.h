@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QMap>
+#include <QMutex>
+#include <QSet>
+
+class QRealPlayCtrl;
+class QMiniLocalRecordPlayer;
+
+// Shared state of the media widgets for the control API: scripted failures
+// and the widgets that exist.
+namespace MediaState {
+
+// Operations that can be made to fail, by name ("OpenVideo", "Capture", ...).
+// A failing operation returns the scripted code (false for Capture).
+int failureFor(const char *operation);
+void setFailure(const QString &operation, int code);
+void clearFailures();
+
+int firstFrameDelayMs();
+void setFirstFrameDelayMs(int ms);
+
+void addWidget(QRealPlayCtrl *widget);
+void removeWidget(QRealPlayCtrl *widget);
+QList<QRealPlayCtrl *> widgets();
+
+void addPlayer(QMiniLocalRecordPlayer *player);
+void removePlayer(QMiniLocalRecordPlayer *player);
+QList<QMiniLocalRecordPlayer *> players();
+
+void reset();
+
+} // namespace MediaState
