@@ -2,6 +2,8 @@
 
 #include "KvGUI/SkinState.h"
 
+#include <system/QSystem.h>
+
 #include <QMutex>
 #include <QMutexLocker>
 
@@ -24,9 +26,10 @@ QString GetSkinVersion()
 
 namespace SkinState {
 
+// The skin named in the host settings ("DustyBlue" unless set there).
 QString defaultSkin()
 {
-    return QStringLiteral("DustyBlue");
+    return QSystem::GetInstance()->m_strSkinName;
 }
 
 void setSkin(const QString &name)
