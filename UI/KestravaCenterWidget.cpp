@@ -10,6 +10,7 @@ KestravaCenterWidget::KestravaCenterWidget(QWidget *parent) : QWidget(parent)
     auto *layout = new QVBoxLayout(this);
     m_pTitleLabel = new QLabel(QObject::tr("VI-KESTRAVA-MODULE"), this);
     m_pTitleLabel->setAlignment(Qt::AlignCenter);
+    m_pTitleLabel->setStyleSheet(QStringLiteral("color: #8c9aa8; font-size: 18px;"));
     layout->addWidget(m_pTitleLabel);
 }
 

@@ -6,6 +6,7 @@
 #include "KvGUI/NotifyLog.h"
 #include "KvGUI/SkinState.h"
 #include "KvPluginAPI/OrvanPluginManager.h"
+#include "KvPluginAPI/ServiceRegistry.h"
 #include "system/DialRegisterSipState.h"
 
 #include <utility>
@@ -13,6 +14,8 @@
 namespace KestravaControl {
 
 namespace {
+
+constexpr int kMainFrameSlot = 61;
 
 class NamedResourceManager : public KvPluginAPI::IAbstractResourceManager
 {
@@ -37,6 +40,7 @@ Notification toNotification(const NotifyLog::Entry &entry)
 
 const bool registered = addResetHook("pluginhost", [] {
     hostDirectory().clearAnswers();
+    ServiceRegistry::set(kMainFrameSlot, nullptr);
     NotifyLog::setListener({});
     NotifyLog::clear();
     SkinState::setSkin(QString());
@@ -67,6 +71,11 @@ bool setDirectoryAnswer(KvPluginAPI::IAbstractResourceManager *directory, int sl
         return false;
     orvan->setAnswer(slot, service);
     return true;
+}
+
+void setMainFrame(QObject *mainFrame)
+{
+    ServiceRegistry::set(kMainFrameSlot, mainFrame);
 }
 
 QList<Notification> notifications()

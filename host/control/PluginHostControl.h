@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+class QObject;
+
 // Scripting and inspection of the host's plug-in services: the service
 // directory, the notifier, the skin name and the dial-registration singleton.
 namespace KestravaControl {
@@ -31,6 +33,9 @@ std::unique_ptr<KvPluginAPI::IAbstractResourceManager> makeResourceManager(const
 // registered service; null is a valid answer. False when the manager is not
 // a directory made here or the slot is out of range.
 bool setDirectoryAnswer(KvPluginAPI::IAbstractResourceManager *directory, int slot, void *service);
+
+// The host main frame the directory hands out (slot 61); null after a reset.
+void setMainFrame(QObject *mainFrame);
 
 // --- Notifier --------------------------------------------------------------
 

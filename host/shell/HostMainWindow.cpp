@@ -1,0 +1,99 @@
+#include "HostMainWindow.h"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QTime>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const char *const kStyle = R"(
+QMainWindow, #hostCentral { background: #1c2530; }
+#hostHeader { background: #141b23; border-bottom: 1px solid #2c3a48; }
+#hostBrand { color: #e3e9ef; font-size: 15px; font-weight: bold; padding: 0 18px; }
+#hostTabs QToolButton { color: #e3e9ef; background: #24405c; border: none;
+                        border-bottom: 2px solid #3d8bd6; padding: 6px 16px; font-size: 13px; }
+#hostStrip { background: #141b23; border-top: 1px solid #2c3a48; }
+#hostNotification { color: #b8c4cf; padding: 0 12px; font-size: 12px; }
+)";
+
+} // namespace
+
+HostMainWindow::HostMainWindow(QWidget *parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("hostMainWindow"));
+    setWindowTitle(QStringLiteral("Security Client"));
+    setStyleSheet(QLatin1String(kStyle));
+
+    auto *central = new QWidget(this);
+    central->setObjectName(QStringLiteral("hostCentral"));
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto *header = new QWidget(central);
+    header->setObjectName(QStringLiteral("hostHeader"));
+    header->setFixedHeight(44);
+    auto *headerLayout = new QHBoxLayout(header);
+    headerLayout->setContentsMargins(0, 0, 0, 0);
+    auto *brand = new QLabel(QStringLiteral("Security Client"), header);
+    brand->setObjectName(QStringLiteral("hostBrand"));
+    headerLayout->addWidget(brand);
+    m_pTabs = new QWidget(header);
+    m_pTabs->setObjectName(QStringLiteral("hostTabs"));
+    auto *tabsLayout = new QHBoxLayout(m_pTabs);
+    tabsLayout->setContentsMargins(0, 6, 0, 0);
+    headerLayout->addWidget(m_pTabs);
+    headerLayout->addStretch();
+    layout->addWidget(header);
+
+    auto *pageArea = new QWidget(central);
+    m_pPageArea = new QVBoxLayout(pageArea);
+    m_pPageArea->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(pageArea, 1);
+
+    auto *strip = new QWidget(central);
+    strip->setObjectName(QStringLiteral("hostStrip"));
+    strip->setFixedHeight(28);
+    auto *stripLayout = new QHBoxLayout(strip);
+    stripLayout->setContentsMargins(0, 0, 0, 0);
+    m_pNotification = new QLabel(QStringLiteral("No notifications"), strip);
+    m_pNotification->setObjectName(QStringLiteral("hostNotification"));
+    stripLayout->addWidget(m_pNotification);
+    layout->addWidget(strip);
+
+    setCentralWidget(central);
+}
+
+void HostMainWindow::addPage(const QString &title, const QString &description,
+                             const QString &iconPath, QWidget *page)
+{
+    auto *tab = new QToolButton(m_pTabs);
+    tab->setText(title);
+    tab->setToolTip(description);
+    tab->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    if (QFileInfo::exists(iconPath))
+        tab->setIcon(QIcon(iconPath));
+    m_pTabs->layout()->addWidget(tab);
+    m_pPageArea->addWidget(page);
+}
+
+void HostMainWindow::showNotification(const QString &title, const QString &text)
+{
+    const QString line = QStringLiteral("%1  %2").arg(
+        QTime::currentTime().toString(QStringLiteral("hh:mm:ss")),
+        title.isEmpty() ? text : QStringLiteral("%1: %2").arg(title, text));
+    QMetaObject::invokeMethod(
+        this, [this, line] { m_pNotification->setText(line); }, Qt::QueuedConnection);
+}
+
+void HostMainWindow::showError(const QString &text)
+{
+    auto *label = new QLabel(text, this);
+    label->setAlignment(Qt::AlignCenter);
+    label->setStyleSheet(QStringLiteral("color: #e07070; font-size: 14px;"));
+    m_pPageArea->addWidget(label);
+}

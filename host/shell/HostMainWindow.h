@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QMainWindow>
+
+class QLabel;
+class QToolButton;
+class QVBoxLayout;
+
+// The host window: a header with the host's page tabs, the page area, and a
+// strip with the newest notifications.
+class HostMainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit HostMainWindow(QWidget *parent = nullptr);
+
+    // Embeds the page under its tab; the window becomes its parent at once.
+    void addPage(const QString &title, const QString &description, const QString &iconPath,
+                 QWidget *page);
+    // Shows a notification in the strip (any thread).
+    void showNotification(const QString &title, const QString &text);
+    // Shows a start-up failure in place of the page.
+    void showError(const QString &text);
+
+private:
+    QWidget *m_pTabs = nullptr;
+    QVBoxLayout *m_pPageArea = nullptr;
+    QLabel *m_pNotification = nullptr;
+};

@@ -1,0 +1,58 @@
+// The demo host end to end: it loads the plug-in, shows the page, writes a
+// screenshot and quits by itself.
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class tst_PluginHostSmoke : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void screenshotAndQuit();
+    void rejectsBadQuitAfter();
+};
+
+void tst_PluginHostSmoke::screenshotAndQuit()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString png = dir.filePath(QStringLiteral("host.png"));
+
+    QProcess host;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("KESTRAVA_HOST_DIR"), dir.filePath(QStringLiteral("host")));
+    host.setProcessEnvironment(env);
+    host.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    host.start(QStringLiteral(KESTRAVA_HOST_BINARY),
+               {QStringLiteral("--screenshot"), png, QStringLiteral("--quit-after"),
+                QStringLiteral("1500")});
+    QVERIFY(host.waitForStarted(10000));
+    QVERIFY2(host.waitForFinished(90000), "the host did not quit by itself");
+    QCOMPARE(host.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(host.exitCode(), 0);
+
+    QVERIFY(QFileInfo(png).size() > 0);
+    QImage image(png, "PNG");
+    QVERIFY(!image.isNull());
+    QCOMPARE(image.size(), QSize(1280, 800));
+    // Not a blank window: the header, the page and the strip differ.
+    QVERIFY(image.pixel(20, 20) != image.pixel(640, 300));
+}
+
+void tst_PluginHostSmoke::rejectsBadQuitAfter()
+{
+    QProcess host;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    host.setProcessEnvironment(env);
+    host.start(QStringLiteral(KESTRAVA_HOST_BINARY),
+               {QStringLiteral("--quit-after"), QStringLiteral("soon")});
+    QVERIFY(host.waitForFinished(60000));
+    QVERIFY(host.exitCode() != 0);
+}
+
+QTEST_GUILESS_MAIN(tst_PluginHostSmoke)
+#include "tst_plugin_hostsmoke.moc"
