@@ -62,7 +62,7 @@ public:
 
 private:
     friend class SipTalkCorePrivate;
-    std::unique_ptr<SipTalkCorePrivate> d;
+    std::shared_ptr<SipTalkCorePrivate> d; // shared with the SDK's own threads
 };
 
 } // namespace Corvex

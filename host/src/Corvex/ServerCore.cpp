@@ -1,14 +1,159 @@
-#include <Corvex/CVideoIntercomServerCore.h>
+#include "ServerCorePrivate.h"
+#include "SdkWorld.h"
+
+#include <algorithm>
 
 namespace Corvex {
 
-class ServerCorePrivate
+namespace {
+
+template <typename List>
+void removeUser(List &list, void *user)
 {
-};
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [user](const auto &listener) { return listener.user == user; }),
+               list.end());
+}
 
-CVideoIntercomServerCore::CVideoIntercomServerCore() : d(new ServerCorePrivate) {}
+template <typename List, typename Fn>
+void setListener(List &list, Fn callBack, void *user)
+{
+    removeUser(list, user);
+    if (callBack)
+        list.push_back({callBack, user});
+}
 
-CVideoIntercomServerCore::~CVideoIntercomServerCore() = default;
+void recordServerCall(const char *operation, int result, const std::string &ip = std::string(),
+                      int port = 0)
+{
+    SdkWorld::Call call;
+    call.operation = QString::fromLatin1(operation);
+    call.ip = QString::fromStdString(ip);
+    call.port = port;
+    call.result = result;
+    SdkWorld::record(call);
+}
+
+} // namespace
+
+const tagSIP_NUMADNDEV_INFO *ServerCorePrivate::entryForNumber(const std::string &number) const
+{
+    for (const auto &entry : entries) {
+        if (entry.strSipNum == number)
+            return &entry;
+    }
+    return nullptr;
+}
+
+tagSIP_NUMADNDEV_INFO *ServerCorePrivate::entryForId(int64_t id)
+{
+    for (auto &entry : entries) {
+        if (entry.iDevUniqueID == id)
+            return &entry;
+    }
+    return nullptr;
+}
+
+int ServerCorePrivate::add(tagSIP_NUMADNDEV_INFO &request, tagSIP_NUMADNDEV_INFO &reported)
+{
+    if (request.strSipNum.empty())
+        return EM_SIPRETURN_INVALID_PARAM;
+    {
+        std::lock_guard<std::mutex> world(SdkWorld::lock());
+        if (SdkWorld::state().script.refusedNumbers.count(request.strSipNum))
+            return EM_SIPRETURN_REFUSED;
+    }
+    if (entryForNumber(request.strSipNum))
+        return EM_SIPRETURN_REFUSED;
+    // The PC's own entry carries id 0; every device has an id of its own.
+    if (request.iDevUniqueID != 0 && entryForId(request.iDevUniqueID))
+        return EM_SIPRETURN_REFUSED;
+    tagSIP_NUMADNDEV_INFO entry = request;
+    entry.bRegistered = false;
+    entry.byReserved = 0;
+    entries.push_back(entry);
+    reported = entry;
+    return EM_SIPRETURN_SUCCESS;
+}
+
+int ServerCorePrivate::remove(const tagSIP_NUMADNDEV_INFO &request,
+                              tagSIP_NUMADNDEV_INFO &reported)
+{
+    const auto found = std::find_if(entries.begin(), entries.end(), [&request](const auto &e) {
+        return request.iDevUniqueID != 0 ? e.iDevUniqueID == request.iDevUniqueID
+                                         : !request.strSipNum.empty()
+                                               && e.strSipNum == request.strSipNum;
+    });
+    if (found == entries.end())
+        return EM_SIPRETURN_NOT_FOUND;
+    reported = *found;
+    entries.erase(found);
+    return EM_SIPRETURN_SUCCESS;
+}
+
+int ServerCorePrivate::modifyIp(const tagSIP_NUMADNDEV_INFO &request,
+                                tagSIP_NUMADNDEV_INFO &reported)
+{
+    tagSIP_NUMADNDEV_INFO *entry = entryForId(request.iDevUniqueID);
+    if (!entry)
+        return EM_SIPRETURN_NOT_FOUND;
+    entry->strIP = request.strIP;
+    reported = *entry;
+    return EM_SIPRETURN_SUCCESS;
+}
+
+int ServerCorePrivate::queryRegistration(tagSIP_NUMADNDEV_INFO &request)
+{
+    if (!entryForNumber(request.strSipNum))
+        return EM_SIPRETURN_NOT_FOUND;
+    request.bRegistered = SdkWorld::isRegistered(request.strSipNum);
+    return EM_SIPRETURN_SUCCESS;
+}
+
+void ServerCorePrivate::reportOperation(const tagSIP_NUMADNDEV_INFO &entry)
+{
+    thread.post([this, entry] {
+        std::lock_guard<std::recursive_mutex> dispatching(dispatchLock);
+        std::vector<Listener<OperateNumCallBack>> listeners;
+        {
+            std::lock_guard<std::mutex> locker(lock);
+            listeners = numListeners;
+        }
+        for (const auto &listener : listeners)
+            listener.callBack(entry, listener.user);
+    });
+}
+
+void ServerCorePrivate::dispatchCall(const tagServerCallBackNotifyParam &param)
+{
+    std::lock_guard<std::recursive_mutex> dispatching(dispatchLock);
+    std::vector<Listener<ServerCallNotifyCallBack>> listeners;
+    {
+        std::lock_guard<std::mutex> locker(lock);
+        listeners = callListeners;
+    }
+    for (const auto &listener : listeners)
+        listener.callBack(param, listener.user);
+}
+
+void ServerCorePrivate::stop()
+{
+    thread.stop();
+    std::lock_guard<std::recursive_mutex> dispatching(dispatchLock);
+    std::lock_guard<std::mutex> locker(lock);
+    running = false;
+    entries.clear();
+    rules.clear();
+    callListeners.clear();
+    numListeners.clear();
+}
+
+CVideoIntercomServerCore::CVideoIntercomServerCore()
+    : d(new ServerCorePrivate)
+{
+}
+
+CVideoIntercomServerCore::~CVideoIntercomServerCore() { d->stop(); }
 
 CVideoIntercomServerCore *CVideoIntercomServerCore::Instance(int)
 {
@@ -16,39 +161,136 @@ CVideoIntercomServerCore *CVideoIntercomServerCore::Instance(int)
     return &core;
 }
 
-int CVideoIntercomServerCore::Init(std::string, int)
+int CVideoIntercomServerCore::Init(std::string strLocalIp, int iLocalPort)
 {
-    return EM_SIPRETURN_FAILED;
-}
-int CVideoIntercomServerCore::Start()
-{
-    return EM_SIPRETURN_FAILED;
-}
-int CVideoIntercomServerCore::Stop()
-{
+    {
+        std::lock_guard<std::mutex> locker(d->lock);
+        d->localIp = strLocalIp;
+        d->localPort = iLocalPort;
+    }
+    recordServerCall("ServerInit", EM_SIPRETURN_SUCCESS, strLocalIp, iLocalPort);
     return EM_SIPRETURN_SUCCESS;
 }
-void CVideoIntercomServerCore::setVICallCallBack(ServerCallNotifyCallBack, void *) {}
-void CVideoIntercomServerCore::delVICallCallBack(void *) {}
-void CVideoIntercomServerCore::setOperateNumCallBack(OperateNumCallBack, void *) {}
-int CVideoIntercomServerCore::OperateOneSipDev(tagSIP_NUMADNDEV_INFO &)
+
+int CVideoIntercomServerCore::Start()
 {
-    return EM_SIPRETURN_FAILED;
+    d->thread.start();
+    {
+        std::lock_guard<std::mutex> locker(d->lock);
+        d->running = true;
+    }
+    recordServerCall("ServerStart", EM_SIPRETURN_SUCCESS);
+    return EM_SIPRETURN_SUCCESS;
 }
-int CVideoIntercomServerCore::OperateQeltRule(tagOPERATE_Qelt_RULE_INFO &)
+
+int CVideoIntercomServerCore::Stop()
 {
-    return EM_SIPRETURN_FAILED;
+    d->stop();
+    recordServerCall("ServerStop", EM_SIPRETURN_SUCCESS);
+    return EM_SIPRETURN_SUCCESS;
 }
-bool CVideoIntercomServerCore::GetNumForDevId(int64_t, std::string &)
+
+void CVideoIntercomServerCore::setVICallCallBack(ServerCallNotifyCallBack pCallBack, void *pUser)
 {
-    return false;
+    std::lock_guard<std::recursive_mutex> dispatching(d->dispatchLock);
+    std::lock_guard<std::mutex> locker(d->lock);
+    setListener(d->callListeners, pCallBack, pUser);
 }
-bool CVideoIntercomServerCore::GetDevIdForNum(const std::string &, int64_t &)
+
+void CVideoIntercomServerCore::delVICallCallBack(void *pUser)
 {
-    return false;
+    std::lock_guard<std::recursive_mutex> dispatching(d->dispatchLock);
+    std::lock_guard<std::mutex> locker(d->lock);
+    removeUser(d->callListeners, pUser);
 }
-bool CVideoIntercomServerCore::GetClientNumForId(int, std::string &)
+
+void CVideoIntercomServerCore::setOperateNumCallBack(OperateNumCallBack pCallBack, void *pUser)
 {
+    std::lock_guard<std::recursive_mutex> dispatching(d->dispatchLock);
+    std::lock_guard<std::mutex> locker(d->lock);
+    setListener(d->numListeners, pCallBack, pUser);
+}
+
+int CVideoIntercomServerCore::OperateOneSipDev(tagSIP_NUMADNDEV_INFO &struInfo)
+{
+    const tagSIP_NUMADNDEV_INFO request = struInfo;
+    tagSIP_NUMADNDEV_INFO reported;
+    int result = EM_SIPRETURN_NOT_STARTED;
+    {
+        std::lock_guard<std::mutex> locker(d->lock);
+        if (d->running) {
+            switch (struInfo.iOperateType) {
+            case EM_SIPOPERATE_ADD:
+                result = d->add(struInfo, reported);
+                break;
+            case EM_SIPOPERATE_DELETE:
+                result = d->remove(struInfo, reported);
+                break;
+            case EM_SIPOPERATE_MODIFY_IP:
+                result = d->modifyIp(struInfo, reported);
+                break;
+            case EM_SIPOPERATE_QUERY_REGISTER:
+                result = d->queryRegistration(struInfo);
+                break;
+            default:
+                result = EM_SIPRETURN_INVALID_PARAM;
+                break;
+            }
+            if (result == EM_SIPRETURN_SUCCESS
+                && struInfo.iOperateType != EM_SIPOPERATE_QUERY_REGISTER) {
+                reported.iOperateType = struInfo.iOperateType;
+                d->reportOperation(reported);
+            }
+        }
+    }
+    {
+        std::lock_guard<std::mutex> world(SdkWorld::lock());
+        SdkWorld::state().entryOperations.push_back({request, result});
+    }
+    return result;
+}
+
+int CVideoIntercomServerCore::OperateQeltRule(tagOPERATE_Qelt_RULE_INFO &struRule)
+{
+    std::lock_guard<std::mutex> locker(d->lock);
+    if (!d->running)
+        return EM_SIPRETURN_NOT_STARTED;
+    d->rules.push_back(struRule);
+    return EM_SIPRETURN_SUCCESS;
+}
+
+bool CVideoIntercomServerCore::GetNumForDevId(int64_t iDevUniqueID, std::string &strSipNum)
+{
+    std::lock_guard<std::mutex> locker(d->lock);
+    const tagSIP_NUMADNDEV_INFO *entry = d->entryForId(iDevUniqueID);
+    // The PC's own entry has id 0, which names no device.
+    if (!entry || iDevUniqueID == 0)
+        return false;
+    strSipNum = entry->strSipNum;
+    return true;
+}
+
+bool CVideoIntercomServerCore::GetDevIdForNum(const std::string &strSipNum, int64_t &iDevUniqueID)
+{
+    std::lock_guard<std::mutex> locker(d->lock);
+    const tagSIP_NUMADNDEV_INFO *entry = d->entryForNumber(strSipNum);
+    if (!entry || entry->emDevType == EM_SIPDEV_FENN)
+        return false;
+    iDevUniqueID = entry->iDevUniqueID;
+    return true;
+}
+
+bool CVideoIntercomServerCore::GetClientNumForId(int iClientId, std::string &strSipNum)
+{
+    if (iClientId != 1)
+        return false;
+    std::lock_guard<std::mutex> locker(d->lock);
+    for (const auto &entry : d->entries) {
+        if (entry.emDevType == EM_SIPDEV_FENN) {
+            strSipNum = entry.strSipNum;
+            return true;
+        }
+    }
     return false;
 }
 

@@ -1,56 +1,552 @@
-#include <Corvex/SipTalkCore.h>
+#include "SdkWorld.h"
+#include "SipTalkCorePrivate.h"
+
+#include <QThread>
+
+#include <chrono>
+#include <cstring>
 
 namespace Corvex {
 
-class SipTalkCorePrivate
+namespace {
+
+// One received audio frame: 20 ms of 8 kHz 16-bit mono.
+constexpr int kFrameBytes = 320;
+constexpr int kFrameIntervalMs = 20;
+std::atomic<uintptr_t> g_lastClient{0};
+
+void copyText(char (&field)[kNotifyTextSize], const std::string &text)
 {
-};
+    std::memset(field, 0, sizeof(field));
+    std::strncpy(field, text.c_str(), sizeof(field) - 1);
+}
 
-SipTalkCore::SipTalkCore() : d(new SipTalkCorePrivate) {}
+// The coding of a SIP number inside a bye: "#" goes as "%23".
+std::string uriCoded(const std::string &number)
+{
+    std::string coded;
+    for (const char c : number) {
+        if (c == '#')
+            coded += "%23";
+        else
+            coded += c;
+    }
+    return coded;
+}
 
-SipTalkCore::~SipTalkCore() = default;
+void recordCall(const char *operation, const void *client, const std::string &number, int result,
+                int reason = 0)
+{
+    SdkWorld::Call call;
+    call.operation = QString::fromLatin1(operation);
+    call.client = client;
+    call.number = QString::fromStdString(number);
+    call.result = result;
+    call.reason = reason;
+    SdkWorld::record(call);
+}
 
-void SipTalkCore::SetLocalIp(const std::string &) {}
-void SipTalkCore::SetLocalPort(int) {}
-void SipTalkCore::SetUserName(const std::string &) {}
-void SipTalkCore::SetPassword(const std::string &) {}
+} // namespace
+
+// --- the agent's state ---------------------------------------------------
+
+bool SipTalkCorePrivate::knowsClient(const void *client) const
+{
+    return client && clients.count(client) != 0;
+}
+
+const void *SipTalkCorePrivate::firstClient() const
+{
+    return clients.empty() ? nullptr : clients.begin()->first;
+}
+
+void SipTalkCorePrivate::notify(int type, const void *client, const void *data, int dataLen)
+{
+    std::lock_guard<std::recursive_mutex> dispatching(dispatchLock);
+    SipTalkNotifyCallBack target;
+    void *user;
+    {
+        std::lock_guard<std::mutex> locker(lock);
+        target = callBack;
+        user = callBackUser;
+    }
+    if (!target)
+        return;
+    VtCallNotifyParam param;
+    param.iNotifyType = type;
+    param.iDataLen = dataLen;
+    param.pNotifyData = data;
+    param.iSequence = ++sequence;
+    param.pSipTalkClient = client;
+    target(param, user);
+}
+
+std::vector<std::shared_ptr<Talk>> SipTalkCorePrivate::takeTalks(const void *client,
+                                                                 const std::string *peer)
+{
+    std::vector<std::shared_ptr<Talk>> taken;
+    for (auto it = talks.begin(); it != talks.end();) {
+        const bool match = peer ? it->first == *peer : (!client || it->second->client == client);
+        if (match) {
+            taken.push_back(it->second);
+            it = talks.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return taken;
+}
+
+void SipTalkCorePrivate::endTalk(const std::shared_ptr<Talk> &talk)
+{
+    {
+        std::lock_guard<std::mutex> locker(talk->lock);
+        talk->ended = true;
+    }
+    talk->wake.notify_all();
+    if (!talk->media.joinable())
+        return;
+    // Ended from inside its own media callback: the thread ends after it returns.
+    if (talk->media.get_id() == std::this_thread::get_id())
+        talk->media.detach();
+    else
+        talk->media.join();
+}
+
+void SipTalkCorePrivate::startMedia(const std::shared_ptr<Talk> &talk)
+{
+    if (!talk->callBack)
+        return;
+    void *sdk = q;
+    // The thread holds the talk alive; endTalk() joins it.
+    talk->media = std::thread([talk, sdk] {
+        char frame[kFrameBytes];
+        std::memset(frame, 0, sizeof(frame));
+        std::unique_lock<std::mutex> locker(talk->lock);
+        while (!talk->wake.wait_for(locker, std::chrono::milliseconds(kFrameIntervalMs),
+                                    [&talk] { return talk->ended; })) {
+            locker.unlock();
+            talk->callBack(sdk, MediaDataType_Audio, frame, kFrameBytes, talk->user);
+            {
+                std::lock_guard<std::mutex> world(SdkWorld::lock());
+                auto &media = SdkWorld::state().media;
+                ++media.frames;
+                media.lastThread = QThread::currentThreadId();
+            }
+            locker.lock();
+        }
+    });
+}
+
+void SipTalkCorePrivate::stop()
+{
+    std::vector<std::shared_ptr<Talk>> ended;
+    {
+        std::lock_guard<std::mutex> locker(lock);
+        config.running = false;
+        ended = takeTalks(nullptr, nullptr);
+        clients.clear();
+        invitations.clear();
+    }
+    for (const auto &talk : ended)
+        endTalk(talk);
+    thread.stop();
+}
+
+SipTalkCorePrivate::Settings SipTalkCorePrivate::settings() const
+{
+    std::lock_guard<std::mutex> locker(lock);
+    return config;
+}
+
+std::vector<std::string> SipTalkCorePrivate::standingTalks() const
+{
+    std::lock_guard<std::mutex> locker(lock);
+    std::vector<std::string> numbers;
+    for (const auto &talk : talks) {
+        if (talk.second->standing)
+            numbers.push_back(talk.first);
+    }
+    return numbers;
+}
+
+std::vector<std::string> SipTalkCorePrivate::pendingInvitations() const
+{
+    std::lock_guard<std::mutex> locker(lock);
+    return std::vector<std::string>(invitations.begin(), invitations.end());
+}
+
+int SipTalkCorePrivate::clientCount() const
+{
+    std::lock_guard<std::mutex> locker(lock);
+    return int(clients.size());
+}
+
+// --- simulated peers -----------------------------------------------------
+
+bool SipTalkCorePrivate::postPeer(int type, const std::string &number, int timeoutMs)
+{
+    const void *client;
+    {
+        std::lock_guard<std::mutex> locker(lock);
+        if (!config.running)
+            return false;
+        client = firstClient();
+    }
+    auto self = shared_from_this();
+    return thread.postAndWait(
+        [self, type, number, client] {
+            if (type == VtCallNotify_Invite) {
+                VtInviteNotifyData data{};
+                copyText(data.szCallId, "call-" + number);
+                copyText(data.szCallerNum, number);
+                self->notify(type, client, &data, sizeof(data));
+            } else {
+                VtPeerNotifyData data{};
+                copyText(data.szPeerNum, type == VtCallNotify_Bye ? uriCoded(number) : number);
+                copyText(data.szCallId, "call-" + number);
+                self->notify(type, client, &data, sizeof(data));
+            }
+        },
+        timeoutMs);
+}
+
+bool SipTalkCorePrivate::deviceInvites(const std::string &number, int timeoutMs)
+{
+    {
+        std::lock_guard<std::mutex> locker(lock);
+        if (!config.running)
+            return false;
+        invitations.insert(number);
+    }
+    return postPeer(VtCallNotify_Invite, number, timeoutMs);
+}
+
+bool SipTalkCorePrivate::deviceCancels(const std::string &number, int timeoutMs)
+{
+    {
+        std::lock_guard<std::mutex> locker(lock);
+        invitations.erase(number);
+    }
+    return postPeer(VtCallNotify_Cancel, number, timeoutMs);
+}
+
+bool SipTalkCorePrivate::deviceHangsUp(const std::string &number, int timeoutMs)
+{
+    std::vector<std::shared_ptr<Talk>> ended;
+    {
+        std::lock_guard<std::mutex> locker(lock);
+        invitations.erase(number);
+        ended = takeTalks(nullptr, &number);
+    }
+    for (const auto &talk : ended)
+        endTalk(talk);
+    return postPeer(VtCallNotify_Bye, number, timeoutMs);
+}
+
+bool SipTalkCorePrivate::sendPeerNotification(int type, const std::string &number, int timeoutMs)
+{
+    return postPeer(type, number, timeoutMs);
+}
+
+// --- SipTalkCore ---------------------------------------------------------
+
+SipTalkCore::SipTalkCore()
+    : d(std::make_shared<SipTalkCorePrivate>(this))
+{
+    SdkWorld::addAgent(d);
+}
+
+SipTalkCore::~SipTalkCore()
+{
+    SdkWorld::removeAgent(d.get());
+    d->stop();
+    std::lock_guard<std::mutex> locker(d->lock);
+    d->q = nullptr;
+}
+
+void SipTalkCore::SetLocalIp(const std::string &strLocalIp)
+{
+    std::lock_guard<std::mutex> locker(d->lock);
+    d->config.localIp = strLocalIp;
+}
+
+void SipTalkCore::SetLocalPort(int iLocalPort)
+{
+    std::lock_guard<std::mutex> locker(d->lock);
+    d->config.localPort = iLocalPort;
+}
+
+void SipTalkCore::SetUserName(const std::string &strUserName)
+{
+    std::lock_guard<std::mutex> locker(d->lock);
+    d->config.userName = strUserName;
+}
+
+void SipTalkCore::SetPassword(const std::string &strPassword)
+{
+    std::lock_guard<std::mutex> locker(d->lock);
+    d->config.password = strPassword;
+}
+
 int SipTalkCore::Start()
 {
-    return EM_SIPRETURN_FAILED;
+    int result = EM_SIPRETURN_SUCCESS;
+    bool running;
+    {
+        std::lock_guard<std::mutex> locker(d->lock);
+        running = d->config.running;
+    }
+    if (!running) {
+        result = SdkWorld::nextStartResult();
+        if (result == EM_SIPRETURN_SUCCESS) {
+            d->thread.start();
+            std::lock_guard<std::mutex> locker(d->lock);
+            d->config.running = true;
+        }
+    }
+    recordCall("Start", nullptr, std::string(), result);
+    return result;
 }
+
 int SipTalkCore::Stop()
 {
+    d->stop();
+    recordCall("Stop", nullptr, std::string(), EM_SIPRETURN_SUCCESS);
     return EM_SIPRETURN_SUCCESS;
 }
-void SipTalkCore::setVICallCallBack(SipTalkNotifyCallBack, void *) {}
-const void *SipTalkCore::Register(const std::string &, int)
+
+void SipTalkCore::setVICallCallBack(SipTalkNotifyCallBack pCallBack, void *pUser)
 {
-    return nullptr;
+    std::lock_guard<std::recursive_mutex> dispatching(d->dispatchLock);
+    std::lock_guard<std::mutex> locker(d->lock);
+    d->callBack = pCallBack;
+    d->callBackUser = pCallBack ? pUser : nullptr;
 }
-int SipTalkCore::UnRegister(const void *)
+
+const void *SipTalkCore::Register(const std::string &strServerIp, int iServerPort)
 {
-    return EM_SIPRETURN_FAILED;
+    const void *handle = nullptr;
+    SdkWorld::Script script;
+    {
+        std::lock_guard<std::mutex> world(SdkWorld::lock());
+        script = SdkWorld::state().script;
+    }
+    {
+        std::lock_guard<std::mutex> locker(d->lock);
+        if (d->config.running && !script.registerFails) {
+            // Handles are opaque and never used twice, so a late answer for
+            // an old client can never be taken for a new one.
+            handle = reinterpret_cast<const void *>(0x5100 + 0x10 * ++g_lastClient);
+            d->clients[handle] = SipTalkCorePrivate::Client{strServerIp, iServerPort};
+        }
+    }
+    if (handle && script.registerAnswer != SdkWorld::RegisterAnswer::None) {
+        const bool online = script.registerAnswer == SdkWorld::RegisterAnswer::Online;
+        const std::string address = strServerIp + ':' + std::to_string(iServerPort);
+        std::weak_ptr<SipTalkCorePrivate> agent = d;
+        d->thread.post(
+            [agent, handle, online, address] {
+                const auto self = agent.lock();
+                if (!self)
+                    return;
+                VtRegisterNotifyData data{};
+                copyText(data.szServerAddr, address);
+                data.iRegistered = online ? 1 : 0;
+                data.iStatusCode = online ? 200 : 403;
+                self->notify(VtCallNotify_Register, handle, &data, sizeof(data));
+            },
+            script.registerAnswerDelayMs, handle);
+    }
+    SdkWorld::Call call;
+    call.operation = QStringLiteral("Register");
+    call.client = handle;
+    call.ip = QString::fromStdString(strServerIp);
+    call.port = iServerPort;
+    call.result = handle ? EM_SIPRETURN_SUCCESS : EM_SIPRETURN_FAILED;
+    SdkWorld::record(call);
+    return handle;
 }
-int SipTalkCore::StartTalk(const void *, const std::string &, MediaDataCallBack, void *,
-                           const std::string &)
+
+int SipTalkCore::UnRegister(const void *pSipTalkClient)
 {
-    return EM_SIPRETURN_FAILED;
+    int result = EM_SIPRETURN_NOT_FOUND;
+    std::vector<std::shared_ptr<Talk>> ended;
+    {
+        std::lock_guard<std::mutex> locker(d->lock);
+        if (d->knowsClient(pSipTalkClient)) {
+            ended = d->takeTalks(pSipTalkClient, nullptr);
+            result = EM_SIPRETURN_SUCCESS;
+        }
+    }
+    if (result == EM_SIPRETURN_SUCCESS) {
+        for (const auto &talk : ended)
+            SipTalkCorePrivate::endTalk(talk);
+        d->thread.cancel(pSipTalkClient);
+        // Wait for a registration result of this client that is being delivered.
+        std::lock_guard<std::recursive_mutex> dispatching(d->dispatchLock);
+        std::lock_guard<std::mutex> locker(d->lock);
+        d->clients.erase(pSipTalkClient);
+    }
+    recordCall("UnRegister", pSipTalkClient, std::string(), result);
+    return result;
 }
-int SipTalkCore::AcceptTalk(const void *, MediaDataCallBack, void *, const std::string &)
+
+int SipTalkCore::StartTalk(const void *pSipTalkClient, const std::string &strPeerNum,
+                           MediaDataCallBack pCallBack, void *pUser, const std::string &strLocalIp)
 {
-    return EM_SIPRETURN_FAILED;
+    int scripted;
+    int delayMs;
+    {
+        std::lock_guard<std::mutex> world(SdkWorld::lock());
+        scripted = SdkWorld::state().script.startTalkResult;
+        delayMs = SdkWorld::state().script.startTalkDelayMs;
+    }
+    auto talk = std::make_shared<Talk>();
+    talk->client = pSipTalkClient;
+    talk->peer = strPeerNum;
+    talk->callBack = pCallBack;
+    talk->user = pUser;
+
+    int result = EM_SIPRETURN_SUCCESS;
+    {
+        std::lock_guard<std::mutex> locker(d->lock);
+        if (!d->config.running)
+            result = EM_SIPRETURN_NOT_STARTED;
+        else if (!d->knowsClient(pSipTalkClient))
+            result = EM_SIPRETURN_NOT_FOUND;
+        else if (strPeerNum.empty())
+            result = EM_SIPRETURN_INVALID_PARAM;
+        else if (d->talks.count(strPeerNum))
+            result = EM_SIPRETURN_FAILED; // a call with that peer stands already
+        else
+            d->talks.emplace(strPeerNum, talk);
+    }
+    SdkWorld::Call call;
+    call.operation = QStringLiteral("StartTalk");
+    call.client = pSipTalkClient;
+    call.number = QString::fromStdString(strPeerNum);
+    call.ip = QString::fromStdString(strLocalIp);
+    if (result != EM_SIPRETURN_SUCCESS) {
+        call.result = result;
+        SdkWorld::record(call);
+        return result;
+    }
+
+    // The peer answers after the scripted delay; StopTalk or Stop end the wait.
+    bool ended;
+    {
+        std::unique_lock<std::mutex> locker(talk->lock);
+        talk->wake.wait_for(locker, std::chrono::milliseconds(delayMs),
+                            [&talk] { return talk->ended; });
+        ended = talk->ended;
+    }
+    result = scripted;
+    if (!ended) {
+        std::lock_guard<std::mutex> locker(d->lock);
+        const auto found = d->talks.find(strPeerNum);
+        if (found == d->talks.end() || found->second != talk) {
+            ended = true;
+        } else if (scripted != EM_SIPRETURN_SUCCESS) {
+            d->talks.erase(found);
+        } else {
+            talk->standing = true;
+            d->startMedia(talk);
+        }
+    }
+    // Ended early, the answer is the peer's all the same, but no talk stands.
+    call.result = result;
+    SdkWorld::record(call);
+    return result;
 }
-int SipTalkCore::RejectTalk(const void *, RejectReason, const std::string &)
+
+int SipTalkCore::AcceptTalk(const void *pSipTalkClient, MediaDataCallBack pCallBack, void *pUser,
+                            const std::string &strPeerNum)
 {
-    return EM_SIPRETURN_FAILED;
+    int scripted;
+    {
+        std::lock_guard<std::mutex> world(SdkWorld::lock());
+        scripted = SdkWorld::state().script.acceptTalkResult;
+    }
+    int result;
+    {
+        std::lock_guard<std::mutex> locker(d->lock);
+        if (!d->config.running)
+            result = EM_SIPRETURN_NOT_STARTED;
+        else if (!d->knowsClient(pSipTalkClient))
+            result = EM_SIPRETURN_NOT_FOUND;
+        else if (!d->invitations.count(strPeerNum))
+            result = EM_SIPRETURN_NOT_FOUND; // no invitation of that number stands
+        else
+            result = scripted;
+        if (result == EM_SIPRETURN_SUCCESS) {
+            d->invitations.erase(strPeerNum);
+            auto talk = std::make_shared<Talk>();
+            talk->client = pSipTalkClient;
+            talk->peer = strPeerNum;
+            talk->callBack = pCallBack;
+            talk->user = pUser;
+            talk->standing = true;
+            d->talks[strPeerNum] = talk;
+            d->startMedia(talk);
+        }
+    }
+    recordCall("AcceptTalk", pSipTalkClient, strPeerNum, result);
+    return result;
 }
-int SipTalkCore::StopTalk(const void *, const std::string &)
+
+int SipTalkCore::RejectTalk(const void *pSipTalkClient, RejectReason emReason,
+                            const std::string &strNum)
 {
-    return EM_SIPRETURN_FAILED;
+    int result;
+    {
+        std::lock_guard<std::mutex> locker(d->lock);
+        if (!d->knowsClient(pSipTalkClient))
+            result = EM_SIPRETURN_NOT_FOUND;
+        else
+            result = d->invitations.erase(strNum) ? EM_SIPRETURN_SUCCESS : EM_SIPRETURN_NOT_FOUND;
+    }
+    recordCall("RejectTalk", pSipTalkClient, strNum, result, emReason);
+    return result;
 }
-int SipTalkCore::SendTalk(const void *, char *, int)
+
+int SipTalkCore::StopTalk(const void *pSipTalkClient, const std::string &strNum)
 {
-    return EM_SIPRETURN_FAILED;
+    std::vector<std::shared_ptr<Talk>> ended;
+    {
+        std::lock_guard<std::mutex> locker(d->lock);
+        if (d->knowsClient(pSipTalkClient)) {
+            ended = d->takeTalks(nullptr, &strNum);
+            // An invitation of the number that was never answered goes as well.
+            d->invitations.erase(strNum);
+        }
+    }
+    for (const auto &talk : ended)
+        SipTalkCorePrivate::endTalk(talk);
+    const int result = ended.empty() ? EM_SIPRETURN_NOT_FOUND : EM_SIPRETURN_SUCCESS;
+    recordCall("StopTalk", pSipTalkClient, strNum, result);
+    return result;
+}
+
+int SipTalkCore::SendTalk(const void *pSipTalkClient, char *pData, int iDataLen)
+{
+    int result = EM_SIPRETURN_NOT_FOUND;
+    if (!pData || iDataLen <= 0) {
+        result = EM_SIPRETURN_INVALID_PARAM;
+    } else {
+        std::lock_guard<std::mutex> locker(d->lock);
+        for (const auto &talk : d->talks) {
+            if (talk.second->client == pSipTalkClient && talk.second->standing) {
+                result = EM_SIPRETURN_SUCCESS;
+                break;
+            }
+        }
+    }
+    std::lock_guard<std::mutex> world(SdkWorld::lock());
+    ++SdkWorld::state().sendTalkCount;
+    if (result == EM_SIPRETURN_SUCCESS)
+        SdkWorld::state().sendTalkBytes += iDataLen;
+    return result;
 }
 
 } // namespace Corvex

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <Corvex/CorvexTypes.h>
+
+#include <QString>
+#include <QVector>
+#include <QtGlobal>
+
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace Corvex {
+
+class SipTalkCorePrivate;
+
+// The SIP side of the simulated site, shared by the server core, the user
+// agents and the control API: which device numbers are registered, the
+// scripted answers of the SDK, the log of the calls made on it and the live
+// user agents.
+namespace SdkWorld {
+
+enum class RegisterAnswer { Online, Offline, None };
+
+struct Call
+{
+    QString operation;
+    const void *client = nullptr;
+    QString number;
+    QString ip;
+    int port = 0;
+    int reason = 0;
+    int length = 0;
+    int result = 0;
+    Qt::HANDLE thread = nullptr;
+};
+
+struct EntryOperation
+{
+    tagSIP_NUMADNDEV_INFO request;
+    int result = 0;
+};
+
+struct Script
+{
+    std::deque<int> startResults;
+    bool registerFails = false;
+    RegisterAnswer registerAnswer = RegisterAnswer::Online;
+    int registerAnswerDelayMs = 20;
+    int startTalkResult = EM_SIPRETURN_SUCCESS;
+    int startTalkDelayMs = 0;
+    int acceptTalkResult = EM_SIPRETURN_SUCCESS;
+    std::set<std::string> refusedNumbers;
+};
+
+struct Media
+{
+    int frames = 0;
+    Qt::HANDLE lastThread = nullptr;
+};
+
+// Everything under one lock; never held while a callback runs.
+struct State
+{
+    Script script;
+    std::set<std::string> registered;
+    std::vector<Call> calls;
+    std::vector<EntryOperation> entryOperations;
+    int sendTalkCount = 0;
+    qint64 sendTalkBytes = 0;
+    Media media;
+};
+
+std::mutex &lock();
+State &state(); // under lock()
+
+void record(Call call);
+int nextStartResult();
+bool isRegistered(const std::string &number);
+void setRegistered(const std::string &number, bool registered);
+
+// The live user agents, for the control API's simulated devices.
+void addAgent(const std::shared_ptr<SipTalkCorePrivate> &agent);
+void removeAgent(const SipTalkCorePrivate *agent);
+std::vector<std::shared_ptr<SipTalkCorePrivate>> agents();
+
+void reset();
+
+} // namespace SdkWorld
+} // namespace Corvex

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "SdkThread.h"
+
+#include <Corvex/CVideoIntercomServerCore.h>
+
+#include <mutex>
+#include <vector>
+
+namespace Corvex {
+
+// The server core's state. One lock guards the data; a second, recursive
+// one is held while callbacks run, so that removing a callback waits for a
+// call of it in flight (and a callback may still call back into the core).
+class ServerCorePrivate
+{
+public:
+    static ServerCorePrivate *of(CVideoIntercomServerCore *core) { return core->d.get(); }
+
+    template <typename Fn>
+    struct Listener
+    {
+        Fn callBack;
+        void *user;
+    };
+
+    // The entry of a number or of a device id; null when none.
+    const tagSIP_NUMADNDEV_INFO *entryForNumber(const std::string &number) const;
+    tagSIP_NUMADNDEV_INFO *entryForId(int64_t id);
+
+    int add(tagSIP_NUMADNDEV_INFO &request, tagSIP_NUMADNDEV_INFO &reported);
+    int remove(const tagSIP_NUMADNDEV_INFO &request, tagSIP_NUMADNDEV_INFO &reported);
+    int modifyIp(const tagSIP_NUMADNDEV_INFO &request, tagSIP_NUMADNDEV_INFO &reported);
+    int queryRegistration(tagSIP_NUMADNDEV_INFO &request);
+
+    void reportOperation(const tagSIP_NUMADNDEV_INFO &entry);
+    // Calls every call callback with the notification, on the core's thread.
+    void dispatchCall(const tagServerCallBackNotifyParam &param);
+    void stop();
+
+    mutable std::mutex lock;
+    std::recursive_mutex dispatchLock;
+    SdkThread thread;
+    bool running = false;
+    std::string localIp;
+    int localPort = 0;
+    std::vector<tagSIP_NUMADNDEV_INFO> entries;
+    std::vector<tagOPERATE_Qelt_RULE_INFO> rules;
+    std::vector<Listener<ServerCallNotifyCallBack>> callListeners;
+    std::vector<Listener<OperateNumCallBack>> numListeners;
+};
+
+} // namespace Corvex
