@@ -16,18 +16,19 @@ namespace {
 
 using namespace Corvex;
 
-ServerCorePrivate *core() { return ServerCorePrivate::of(CVideoIntercomServerCore::Instance(0)); }
+ServerCorePrivate *core()
+{
+    return ServerCorePrivate::of(CVideoIntercomServerCore::Instance(0));
+}
 
-template <typename Fn>
-auto underWorld(Fn fn)
+template <typename Fn> auto underWorld(Fn fn)
 {
     std::lock_guard<std::mutex> locker(SdkWorld::lock());
     return fn(SdkWorld::state());
 }
 
 // Delivers through every running agent; true when one delivered.
-template <typename Fn>
-bool throughAgents(Fn deliver)
+template <typename Fn> bool throughAgents(Fn deliver)
 {
     bool delivered = false;
     for (const auto &agent : SdkWorld::agents())
@@ -75,11 +76,10 @@ void setRegisterFails(bool fails)
 void setRegisterAnswer(RegisterAnswer answer, int delayMs)
 {
     underWorld([&](SdkWorld::State &s) {
-        s.script.registerAnswer = answer == RegisterAnswer::Online
-                                      ? SdkWorld::RegisterAnswer::Online
-                                      : answer == RegisterAnswer::Offline
-                                            ? SdkWorld::RegisterAnswer::Offline
-                                            : SdkWorld::RegisterAnswer::None;
+        s.script.registerAnswer =
+            answer == RegisterAnswer::Online    ? SdkWorld::RegisterAnswer::Online
+            : answer == RegisterAnswer::Offline ? SdkWorld::RegisterAnswer::Offline
+                                                : SdkWorld::RegisterAnswer::None;
         return s.script.registerAnswerDelayMs = delayMs;
     });
 }
@@ -206,7 +206,10 @@ QVector<SdkCall> calls(const QString &operation)
     });
 }
 
-int callCount(const QString &operation) { return calls(operation).size(); }
+int callCount(const QString &operation)
+{
+    return calls(operation).size();
+}
 
 bool waitForCallCount(const QString &operation, int count, int timeoutMs)
 {
@@ -272,7 +275,10 @@ SdkUserAgentSettings userAgent()
     return out;
 }
 
-int userAgentCount() { return int(SdkWorld::agents().size()); }
+int userAgentCount()
+{
+    return int(SdkWorld::agents().size());
+}
 
 int clientCount()
 {
@@ -287,6 +293,14 @@ QStringList standingTalks()
     QStringList out;
     for (const auto &agent : SdkWorld::agents())
         out += toList(agent->standingTalks());
+    return out;
+}
+
+QStringList talksInSetUp()
+{
+    QStringList out;
+    for (const auto &agent : SdkWorld::agents())
+        out += toList(agent->talksInSetUp());
     return out;
 }
 

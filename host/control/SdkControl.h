@@ -95,7 +95,7 @@ bool reportCallInfo(const Corvex::tagCALL_INFO &info, int timeoutMs = 5000);
 QVector<SdkCall> calls(const QString &operation = QString());
 int callCount(const QString &operation);
 bool waitForCallCount(const QString &operation, int count, int timeoutMs = 5000);
-int sendTalkCount();   // every SendTalk call
+int sendTalkCount();    // every SendTalk call
 qint64 sendTalkBytes(); // bytes of the frames sent in a standing talk
 
 QVector<SdkEntryOperation> entryOperations();
@@ -105,12 +105,13 @@ bool serverRunning();
 int serverCallbackCount(); // registered call and SIP-number callbacks
 
 SdkUserAgentSettings userAgent();
-int userAgentCount();                // live user agents
-int clientCount();                   // registered clients of the live agents
-QStringList standingTalks();         // peer numbers
-QStringList pendingInvitations();    // peer numbers
-int mediaFrameCount();               // frames handed to media callbacks
-Qt::HANDLE mediaThread();            // the thread of the latest frame
+int userAgentCount();             // live user agents
+int clientCount();                // registered clients of the live agents
+QStringList standingTalks();      // peer numbers
+QStringList talksInSetUp();       // StartTalk still waiting for the peer
+QStringList pendingInvitations(); // peer numbers
+int mediaFrameCount();            // frames handed to media callbacks
+Qt::HANDLE mediaThread();         // the thread of the latest frame
 bool waitForMediaFrames(int count, int timeoutMs = 5000);
 
 } // namespace SdkControl

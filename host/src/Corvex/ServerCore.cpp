@@ -1,5 +1,5 @@
-#include "ServerCorePrivate.h"
 #include "SdkWorld.h"
+#include "ServerCorePrivate.h"
 
 #include <algorithm>
 
@@ -7,16 +7,14 @@ namespace Corvex {
 
 namespace {
 
-template <typename List>
-void removeUser(List &list, void *user)
+template <typename List> void removeUser(List &list, void *user)
 {
     list.erase(std::remove_if(list.begin(), list.end(),
                               [user](const auto &listener) { return listener.user == user; }),
                list.end());
 }
 
-template <typename List, typename Fn>
-void setListener(List &list, Fn callBack, void *user)
+template <typename List, typename Fn> void setListener(List &list, Fn callBack, void *user)
 {
     removeUser(list, user);
     if (callBack)
@@ -76,13 +74,12 @@ int ServerCorePrivate::add(tagSIP_NUMADNDEV_INFO &request, tagSIP_NUMADNDEV_INFO
     return EM_SIPRETURN_SUCCESS;
 }
 
-int ServerCorePrivate::remove(const tagSIP_NUMADNDEV_INFO &request,
-                              tagSIP_NUMADNDEV_INFO &reported)
+int ServerCorePrivate::remove(const tagSIP_NUMADNDEV_INFO &request, tagSIP_NUMADNDEV_INFO &reported)
 {
     const auto found = std::find_if(entries.begin(), entries.end(), [&request](const auto &e) {
-        return request.iDevUniqueID != 0 ? e.iDevUniqueID == request.iDevUniqueID
-                                         : !request.strSipNum.empty()
-                                               && e.strSipNum == request.strSipNum;
+        return request.iDevUniqueID != 0
+                   ? e.iDevUniqueID == request.iDevUniqueID
+                   : !request.strSipNum.empty() && e.strSipNum == request.strSipNum;
     });
     if (found == entries.end())
         return EM_SIPRETURN_NOT_FOUND;
@@ -148,12 +145,12 @@ void ServerCorePrivate::stop()
     numListeners.clear();
 }
 
-CVideoIntercomServerCore::CVideoIntercomServerCore()
-    : d(new ServerCorePrivate)
-{
-}
+CVideoIntercomServerCore::CVideoIntercomServerCore() : d(new ServerCorePrivate) {}
 
-CVideoIntercomServerCore::~CVideoIntercomServerCore() { d->stop(); }
+CVideoIntercomServerCore::~CVideoIntercomServerCore()
+{
+    d->stop();
+}
 
 CVideoIntercomServerCore *CVideoIntercomServerCore::Instance(int)
 {
@@ -236,8 +233,8 @@ int CVideoIntercomServerCore::OperateOneSipDev(tagSIP_NUMADNDEV_INFO &struInfo)
                 result = EM_SIPRETURN_INVALID_PARAM;
                 break;
             }
-            if (result == EM_SIPRETURN_SUCCESS
-                && struInfo.iOperateType != EM_SIPOPERATE_QUERY_REGISTER) {
+            if (result == EM_SIPRETURN_SUCCESS &&
+                struInfo.iOperateType != EM_SIPOPERATE_QUERY_REGISTER) {
                 reported.iOperateType = struInfo.iOperateType;
                 d->reportOperation(reported);
             }

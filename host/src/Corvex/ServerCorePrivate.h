@@ -17,8 +17,7 @@ class ServerCorePrivate
 public:
     static ServerCorePrivate *of(CVideoIntercomServerCore *core) { return core->d.get(); }
 
-    template <typename Fn>
-    struct Listener
+    template <typename Fn> struct Listener
     {
         Fn callBack;
         void *user;

@@ -170,6 +170,17 @@ std::vector<std::string> SipTalkCorePrivate::standingTalks() const
     return numbers;
 }
 
+std::vector<std::string> SipTalkCorePrivate::talksInSetUp() const
+{
+    std::lock_guard<std::mutex> locker(lock);
+    std::vector<std::string> numbers;
+    for (const auto &talk : talks) {
+        if (!talk.second->standing)
+            numbers.push_back(talk.first);
+    }
+    return numbers;
+}
+
 std::vector<std::string> SipTalkCorePrivate::pendingInvitations() const
 {
     std::lock_guard<std::mutex> locker(lock);
@@ -251,8 +262,7 @@ bool SipTalkCorePrivate::sendPeerNotification(int type, const std::string &numbe
 
 // --- SipTalkCore ---------------------------------------------------------
 
-SipTalkCore::SipTalkCore()
-    : d(std::make_shared<SipTalkCorePrivate>(this))
+SipTalkCore::SipTalkCore() : d(std::make_shared<SipTalkCorePrivate>(this))
 {
     SdkWorld::addAgent(d);
 }

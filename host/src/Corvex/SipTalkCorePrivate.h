@@ -5,8 +5,8 @@
 #include <Corvex/SipTalkCore.h>
 
 #include <atomic>
-#include <cstdint>
 #include <condition_variable>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -40,10 +40,7 @@ struct Talk
 class SipTalkCorePrivate : public std::enable_shared_from_this<SipTalkCorePrivate>
 {
 public:
-    explicit SipTalkCorePrivate(SipTalkCore *agent)
-        : q(agent)
-    {
-    }
+    explicit SipTalkCorePrivate(SipTalkCore *agent) : q(agent) {}
 
     static std::shared_ptr<SipTalkCorePrivate> of(SipTalkCore *agent) { return agent->d; }
 
@@ -64,6 +61,7 @@ public:
     };
     Settings settings() const;
     std::vector<std::string> standingTalks() const;
+    std::vector<std::string> talksInSetUp() const;
     std::vector<std::string> pendingInvitations() const;
     int clientCount() const;
 
