@@ -112,8 +112,9 @@ void SdkThread::loop()
             continue;
         }
         const auto first = m_tasks.begin();
-        if (first->first > Clock::now()) {
-            m_wake.wait_until(locker, first->first);
+        const Clock::time_point due = first->first; // the task may go while we wait
+        if (due > Clock::now()) {
+            m_wake.wait_until(locker, due);
             continue;
         }
         std::function<void()> run = std::move(first->second.run);
