@@ -142,6 +142,29 @@ private slots:
         QCOMPARE(ticks.loadAcquire(), 1);
     }
 
+    void startAfterAnExitThatGaveUpTicksAgain()
+    {
+        ThreadTimer timer;
+        timer.InitTmer(5);
+        timer.SetExitWaitTime(0);
+        QAtomicInt ticks;
+        connect(
+            &timer, &ThreadTimer::SignalThreadRun, &timer,
+            [&ticks] {
+                QThread::msleep(50);
+                ticks.ref();
+            },
+            Qt::DirectConnection);
+        timer.Start();
+        QVERIFY(KestravaControl::waitFor([&ticks] { return ticks.loadAcquire() >= 1; }, 2000));
+        timer.ExitTimer();
+        const int exited = ticks.loadAcquire();
+        QVERIFY(timer.Start());
+        QVERIFY(KestravaControl::waitFor([&] { return ticks.loadAcquire() >= exited + 2; }, 3000));
+        timer.SetExitWaitTime(0xFFFFFFFF);
+        QVERIFY(timer.ExitTimer());
+    }
+
     void destroyingARunningTimerJoinsItsThread()
     {
         QAtomicInt ticks;

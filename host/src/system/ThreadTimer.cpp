@@ -110,8 +110,9 @@ bool ThreadTimer::Start()
     if (m_worker->running)
         return true;
     if (m_worker->exiting) {
-        // Started again after ExitTimer: a new thread once the old one is gone.
-        if (!m_worker->finished)
+        // Started again after ExitTimer: a new thread once the old one has
+        // ended (after its current tick, if an exit wait ran out).
+        if (m_worker->onOwnThread())
             return false;
         guard.unlock();
         if (m_worker->thread.joinable())
