@@ -4,76 +4,17 @@
 #include <KvGUI/KvMessageNotify.h>
 
 #include <algorithm>
+#include <cstring>
 
 HostServiceTable g_hostServiceTable;
 
 // At process exit the table reads null again, for anything that still looks.
+// The clearing goes through a pointer the compiler cannot see through, so it
+// is not dropped as a store into an object whose life ends.
 HostServiceTable::~HostServiceTable()
 {
-    m_pSlot60Service = nullptr;
-    m_pMainFrame = nullptr;
-    m_pSlot62Service = nullptr;
-    m_pUnused3 = nullptr;
-    m_pSlot46Service = nullptr;
-    m_pUnused5 = nullptr;
-    m_pUnused6 = nullptr;
-    m_pUnused7 = nullptr;
-    m_pSlot50Service = nullptr;
-    m_pSlot51Service = nullptr;
-    m_pUnused10 = nullptr;
-    m_pUnused11 = nullptr;
-    m_pUnused12 = nullptr;
-    m_pSlot55Service = nullptr;
-    m_pSlot56Service = nullptr;
-    m_pUnused15 = nullptr;
-    m_pUnused16 = nullptr;
-    m_pUnused17 = nullptr;
-    m_pUnused18 = nullptr;
-    m_pCorvexEntity = nullptr;
-    m_pSlot3Service = nullptr;
-    m_pSlot4Service = nullptr;
-    m_pSlot5Service = nullptr;
-    m_pSlot6Service = nullptr;
-    m_pSlot7Service = nullptr;
-    m_pSlot8Service = nullptr;
-    m_pUnused26 = nullptr;
-    m_pSlot28Service = nullptr;
-    m_pSlot29Service = nullptr;
-    m_pRenderComponent = nullptr;
-    m_pSlot23Service = nullptr;
-    m_pVizoDrawComponent = nullptr;
-    m_pSlot34Service = nullptr;
-    m_pRealStreamComponent = nullptr;
-    m_pSlot25Service = nullptr;
-    m_pQueryComponent = nullptr;
-    m_pPlaybackComponent = nullptr;
-    m_pSlot36Service = nullptr;
-    m_pSlot38Service = nullptr;
-    m_pSlot39Service = nullptr;
-    m_pTalkStreamComponent = nullptr;
-    m_pSlot27Service = nullptr;
-    m_pSlot40Service = nullptr;
-    m_pSlot41Service = nullptr;
-    m_pSlot30Service = nullptr;
-    m_pSlot31Service = nullptr;
-    m_pSlot32Service = nullptr;
-    m_pSlot42Service = nullptr;
-    m_pSlot43Service = nullptr;
-    m_pSlot44Service = nullptr;
-    m_pDeviceManager = nullptr;
-    m_pSlot14Service = nullptr;
-    m_pSlot15Service = nullptr;
-    m_pSlot18Service = nullptr;
-    m_pSlot19Service = nullptr;
-    m_pDoorManager = nullptr;
-    m_pUnused56 = nullptr;
-    m_pUnused57 = nullptr;
-    m_pSlot11Service = nullptr;
-    m_pSlot12Service = nullptr;
-    m_pACSTreeModelExpand = nullptr;
-    m_pACSUserDataManager = nullptr;
-    m_pUnused62 = nullptr;
-    m_pUnused63 = nullptr;
+    static void *(*const volatile clear)(void *, int, size_t) = std::memset;
+    clear(this, 0, sizeof(*this));
 }
 
 void HostServiceTable::ShowNotification(const QString &title, const QString &text, int kind)

@@ -80,6 +80,7 @@ private slots:
     void deviceFunctionManager();
     void showNotification_data();
     void showNotification();
+    void destroyedTableReadsNull();
 
 private:
     std::unique_ptr<HostSandbox> m_sandbox;
@@ -295,6 +296,21 @@ void tst_PluginServiceTable::showNotification()
     QCOMPARE(int(shown[0].kind), shownAs);
     QCOMPARE(shown[0].title, shownTitle);
     QCOMPARE(shown[0].text, QStringLiteral("Body"));
+}
+
+void tst_PluginServiceTable::destroyedTableReadsNull()
+{
+    auto directory = KestravaControl::makeServiceDirectory();
+    Services services;
+    scriptAll(directory.get(), services);
+    alignas(HostServiceTable) unsigned char storage[sizeof(HostServiceTable)];
+    auto *table = new (storage) HostServiceTable;
+    FillHostServiceTable({directory.get()}, *table);
+    QVERIFY(table->m_pDeviceManager);
+    table->~HostServiceTable();
+    Fields after;
+    std::memcpy(after.data(), storage, sizeof(after));
+    QVERIFY(after == Fields{});
 }
 
 QTEST_GUILESS_MAIN(tst_PluginServiceTable)
