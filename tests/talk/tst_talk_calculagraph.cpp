@@ -1,0 +1,113 @@
+#include <HostSandbox.h>
+
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "Calculagraph.h"
+
+// The talk clock: counts whole seconds on the host's thread timer, whose
+// ticks must reach the clock on the GUI thread.
+class tst_TalkCalculagraph : public QObject
+{
+    Q_OBJECT
+
+private:
+    static QString shownTime(Calculagraph &clock)
+    {
+        return clock.findChild<QLabel *>(QStringLiteral("labelTimeElapsed"))->text();
+    }
+
+    static void tick(Calculagraph &clock, int64_t count)
+    {
+        for (int64_t i = 0; i < count; ++i)
+            QMetaObject::invokeMethod(&clock, "onTimeout", Qt::DirectConnection);
+    }
+
+private slots:
+    void aClockNeverStartedShowsNothingElapsed()
+    {
+        HostSandbox host;
+        Calculagraph clock(nullptr);
+        QTest::qWait(1300);
+        QCOMPARE(clock.GetElapsedSeconds(), int64_t(0));
+        QCOMPARE(shownTime(clock), QStringLiteral("00:00:00"));
+        QCOMPARE(clock.findChild<QLabel *>(QStringLiteral("stateLable"))->text(),
+                 QStringLiteral("Talking"));
+    }
+
+    void countsSecondsOnTheGuiThread()
+    {
+        HostSandbox host;
+        Calculagraph clock(nullptr);
+        clock.Start();
+        QTRY_COMPARE_WITH_TIMEOUT(clock.GetElapsedSeconds(), int64_t(2), 4000);
+        QCOMPARE(shownTime(clock), QStringLiteral("00:00:02"));
+        clock.Stop();
+    }
+
+    void stopHoldsTheCountAndStartGoesOnFromIt()
+    {
+        HostSandbox host;
+        Calculagraph clock(nullptr);
+        clock.Stop(); // not running: nothing happens
+        clock.Start();
+        QTRY_COMPARE_WITH_TIMEOUT(clock.GetElapsedSeconds(), int64_t(1), 3000);
+        clock.Stop();
+        // A tick posted just before the stop may still arrive.
+        QTest::qWait(100);
+        const int64_t held = clock.GetElapsedSeconds();
+        QTest::qWait(1300);
+        QCOMPARE(clock.GetElapsedSeconds(), held);
+
+        clock.Start();
+        QTRY_COMPARE_WITH_TIMEOUT(clock.GetElapsedSeconds(), held + 1, 3000);
+        clock.Stop();
+    }
+
+    void showsTheElapsedTime_data()
+    {
+        QTest::addColumn<qlonglong>("ticks");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("hours");
+        QTest::addColumn<int>("minutes");
+        QTest::addColumn<int>("seconds");
+        QTest::newRow("nothing") << 0LL << "00:00:00" << 0 << 0 << 0;
+        QTest::newRow("one second short of an hour") << 3599LL << "00:59:59" << 0 << 59 << 59;
+        QTest::newRow("one hour") << 3600LL << "01:00:00" << 1 << 0 << 0;
+        QTest::newRow("99 hours and more") << 359999LL << "99:59:59" << 99 << 59 << 59;
+        QTest::newRow("100 hours") << 360000LL << "100:00:00" << 100 << 0 << 0;
+    }
+
+    void showsTheElapsedTime()
+    {
+        QFETCH(qlonglong, ticks);
+        QFETCH(QString, shown);
+        QFETCH(int, hours);
+        QFETCH(int, minutes);
+        QFETCH(int, seconds);
+        HostSandbox host;
+        Calculagraph clock(nullptr);
+        tick(clock, ticks);
+        QCOMPARE(clock.GetElapsedSeconds(), int64_t(ticks));
+        QCOMPARE(shownTime(clock), shown);
+        const TalkTimeSpan span = clock.GetElapsedTime();
+        QCOMPARE(span.nHours, hours);
+        QCOMPARE(span.nMinutes, minutes);
+        QCOMPARE(span.nSeconds, seconds);
+    }
+
+    void destroyingARunningClockEndsItsTimer()
+    {
+        HostSandbox host;
+        auto clock = std::make_unique<Calculagraph>(nullptr);
+        clock->Start();
+        QTRY_COMPARE_WITH_TIMEOUT(clock->GetElapsedSeconds(), int64_t(1), 3000);
+        clock.reset();
+        // No tick may reach the clock that is gone (the sanitizer sees one).
+        QTest::qWait(1500);
+    }
+};
+
+QTEST_MAIN(tst_TalkCalculagraph)
+#include "tst_talk_calculagraph.moc"
