@@ -308,6 +308,23 @@ private slots:
         QCOMPARE(Sdk::calls("AcceptTalk")[0].result, result);
     }
 
+    void aSecondAnswerToTheSamePeerIsRefused()
+    {
+        QCOMPARE(m_agent->Start(), 0);
+        const void *handle = m_agent->Register("10.0.0.1", 5060);
+        Media media;
+        QVERIFY(Sdk::deviceInvites("1001"));
+        QCOMPARE(m_agent->AcceptTalk(handle, onMedia, &media, "1001"), 0);
+        QVERIFY(Sdk::deviceInvites("1001"));
+        QVERIFY(m_agent->AcceptTalk(handle, onMedia, &media, "1001") != 0);
+        QVERIFY(m_agent->StartTalk(handle, "1001", onMedia, &media, "10.0.0.1") != 0);
+        QCOMPARE(Sdk::standingTalks(), QStringList{"1001"});
+        QCOMPARE(m_agent->StopTalk(handle, "1001"), 0);
+        const int frames = media.frames;
+        QTest::qWait(60);
+        QCOMPARE(media.frames.load(), frames);
+    }
+
     void rejectIsRecordedWithItsReason()
     {
         QCOMPARE(m_agent->Start(), 0);
@@ -333,7 +350,10 @@ private slots:
     void startTalkAnswersAfterTheScriptedDelay()
     {
         QFETCH(int, scripted);
+        Listener listener;
+        Sdk::setRegisterAnswer(Sdk::RegisterAnswer::None);
         QCOMPARE(m_agent->Start(), 0);
+        m_agent->setVICallCallBack(onNotify, &listener);
         const void *handle = m_agent->Register("10.0.0.1", 5060);
         Sdk::setStartTalkResult(scripted, 100);
         Media media;
@@ -346,6 +366,17 @@ private slots:
         QCOMPARE(calls.size(), 1);
         QCOMPARE(calls[0].number, QString("1001"));
         QCOMPARE(calls[0].ip, QString("10.0.0.1"));
+        // An accepted call is announced as 433 as well, later and on the
+        // agent's thread.
+        if (scripted == 0) {
+            QVERIFY(KestravaControl::waitFor([&] { return listener.count() == 1; }, 5000));
+            QCOMPARE(listener.at(0).type, 433);
+            QCOMPARE(listener.at(0).number, std::string("1001"));
+            QVERIFY(listener.at(0).thread != QThread::currentThreadId());
+        } else {
+            QTest::qWait(50);
+            QCOMPARE(listener.count(), 0);
+        }
     }
 
     // StopTalk from another thread ends a set-up that still waits: the

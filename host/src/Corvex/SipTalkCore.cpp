@@ -205,21 +205,23 @@ bool SipTalkCorePrivate::postPeer(int type, const std::string &number, int timeo
         client = firstClient();
     }
     auto self = shared_from_this();
-    return thread.postAndWait(
-        [self, type, number, client] {
-            if (type == VtCallNotify_Invite) {
-                VtInviteNotifyData data{};
-                copyText(data.szCallId, "call-" + number);
-                copyText(data.szCallerNum, number);
-                self->notify(type, client, &data, sizeof(data));
-            } else {
-                VtPeerNotifyData data{};
-                copyText(data.szPeerNum, type == VtCallNotify_Bye ? uriCoded(number) : number);
-                copyText(data.szCallId, "call-" + number);
-                self->notify(type, client, &data, sizeof(data));
-            }
-        },
-        timeoutMs);
+    return thread.postAndWait([self, type, number, client] { self->deliver(type, client, number); },
+                              timeoutMs);
+}
+
+void SipTalkCorePrivate::deliver(int type, const void *client, const std::string &number)
+{
+    if (type == VtCallNotify_Invite) {
+        VtInviteNotifyData data{};
+        copyText(data.szCallId, "call-" + number);
+        copyText(data.szCallerNum, number);
+        notify(type, client, &data, sizeof(data));
+    } else {
+        VtPeerNotifyData data{};
+        copyText(data.szPeerNum, type == VtCallNotify_Bye ? uriCoded(number) : number);
+        copyText(data.szCallId, "call-" + number);
+        notify(type, client, &data, sizeof(data));
+    }
 }
 
 bool SipTalkCorePrivate::deviceInvites(const std::string &number, int timeoutMs)
@@ -462,6 +464,11 @@ int SipTalkCore::StartTalk(const void *pSipTalkClient, const std::string &strPee
         } else {
             talk->standing = true;
             d->startMedia(talk);
+            // The peer's answer, as the SIP side reports it.
+            auto agent = d;
+            d->thread.post([agent, pSipTalkClient, strPeerNum] {
+                agent->deliver(VtCallNotify_Answer, pSipTalkClient, strPeerNum);
+            });
         }
     }
     // Ended early, the answer is the peer's all the same, but no talk stands.
@@ -487,6 +494,8 @@ int SipTalkCore::AcceptTalk(const void *pSipTalkClient, MediaDataCallBack pCallB
             result = EM_SIPRETURN_NOT_FOUND;
         else if (!d->invitations.count(strPeerNum))
             result = EM_SIPRETURN_NOT_FOUND; // no invitation of that number stands
+        else if (d->talks.count(strPeerNum))
+            result = EM_SIPRETURN_FAILED; // a call with that peer stands already
         else
             result = scripted;
         if (result == EM_SIPRETURN_SUCCESS) {
@@ -497,7 +506,7 @@ int SipTalkCore::AcceptTalk(const void *pSipTalkClient, MediaDataCallBack pCallB
             talk->callBack = pCallBack;
             talk->user = pUser;
             talk->standing = true;
-            d->talks[strPeerNum] = talk;
+            d->talks.emplace(strPeerNum, talk);
             d->startMedia(talk);
         }
     }

@@ -75,6 +75,8 @@ public:
     const void *firstClient() const;            // under lock
     void notify(int type, const void *client, const void *data, int dataLen);
     bool postPeer(int type, const std::string &number, int timeoutMs);
+    // Builds the notification's data and calls the callback (agent's thread).
+    void deliver(int type, const void *client, const std::string &number);
 
     SipTalkCore *q;
     mutable std::mutex lock;
