@@ -244,8 +244,7 @@ std::vector<tagSIP_NUMADNDEV_INFO> entries()
 
 std::vector<tagOPERATE_Qelt_RULE_INFO> rules()
 {
-    std::lock_guard<std::mutex> locker(core()->lock);
-    return core()->rules;
+    return underWorld([](SdkWorld::State &s) { return s.rules; });
 }
 
 bool serverRunning()

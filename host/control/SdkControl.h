@@ -99,8 +99,8 @@ int sendTalkCount();    // every SendTalk call
 qint64 sendTalkBytes(); // bytes of the frames sent in a standing talk
 
 QVector<SdkEntryOperation> entryOperations();
-std::vector<Corvex::tagSIP_NUMADNDEV_INFO> entries(); // the server core's current entries
-std::vector<Corvex::tagOPERATE_Qelt_RULE_INFO> rules();
+std::vector<Corvex::tagSIP_NUMADNDEV_INFO> entries();   // the server core's current entries
+std::vector<Corvex::tagOPERATE_Qelt_RULE_INFO> rules(); // every rule handed over, in order
 bool serverRunning();
 int serverCallbackCount(); // registered call and SIP-number callbacks
 

@@ -257,6 +257,9 @@ private slots:
         QCOMPARE(rules[0].strRuleName, rule.strRuleName);
         QCOMPARE(rules[0].vecCallerRange, rule.vecCallerRange);
         QCOMPARE(rules[0].vecAnswerSipNums, rule.vecAnswerSipNums);
+        // Still there to inspect once the engine has stopped the core.
+        m_core->Stop();
+        QCOMPARE(Sdk::rules().size(), size_t(1));
     }
 
     // The page registers first and the engine later: both are called, with

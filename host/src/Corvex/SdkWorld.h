@@ -69,6 +69,7 @@ struct State
     std::set<std::string> registered;
     std::vector<Call> calls;
     std::vector<EntryOperation> entryOperations;
+    std::vector<tagOPERATE_Qelt_RULE_INFO> rules; // every rule handed over
     int sendTalkCount = 0;
     qint64 sendTalkBytes = 0;
     Media media;

@@ -249,6 +249,10 @@ int CVideoIntercomServerCore::OperateOneSipDev(tagSIP_NUMADNDEV_INFO &struInfo)
 
 int CVideoIntercomServerCore::OperateQeltRule(tagOPERATE_Qelt_RULE_INFO &struRule)
 {
+    {
+        std::lock_guard<std::mutex> world(SdkWorld::lock());
+        SdkWorld::state().rules.push_back(struRule);
+    }
     std::lock_guard<std::mutex> locker(d->lock);
     if (!d->running)
         return EM_SIPRETURN_NOT_STARTED;
