@@ -78,7 +78,8 @@ void drawSkin(const SkinPalette &p, const QString &root)
     }
 
     // Device cell: kind icons, buttons and indicators.
-    for (const char *stem : {"zelk", "brom", "qelt", "villa", "zelk_2nd", "zelk_apartment", "fenn"}) {
+    for (const char *stem :
+         {"zelk", "brom", "qelt", "villa", "zelk_2nd", "zelk_apartment", "fenn"}) {
         save(SkinPainter::kindIcon(p, QLatin1String(stem), true, 52),
              dir + QLatin1String(stem) + QStringLiteral("_n.png"));
         save(SkinPainter::kindIcon(p, QLatin1String(stem), false, 52),
@@ -88,7 +89,9 @@ void drawSkin(const SkinPalette &p, const QString &root)
     {
         State state;
         const char *suffix;
-    } states[] = {{State::Normal, "_n"}, {State::Hover, "_h"}, {State::Pressed, "_p"},
+    } states[] = {{State::Normal, "_n"},
+                  {State::Hover, "_h"},
+                  {State::Pressed, "_p"},
                   {State::Disabled, "_d"}};
     for (const char *stem : {"door_open", "door_close", "call_back", "intercom_cell"})
         for (const auto &s : states)
@@ -109,14 +112,15 @@ void drawSkin(const SkinPalette &p, const QString &root)
         const char *file;
         const char *glyph;
         int w, h;
-    } glyphs[] = {{"dialog_close", "close", 20, 20},    {"backspace", "backspace", 32, 24},
+    } glyphs[] = {{"dialog_close", "close", 20, 20},     {"backspace", "backspace", 32, 24},
                   {"miss_callback", "callback", 20, 20}, {"record_view", "view", 18, 18},
                   {"record_call", "callback", 18, 18},   {"history", "history", 16, 16}};
     for (const auto &g : glyphs)
         for (const auto &s : states)
             if (s.state != State::Disabled)
                 save(SkinPainter::glyphButton(p, QLatin1String(g.glyph), g.w, g.h, s.state),
-                     dir + QLatin1String(g.file) + QLatin1String(s.suffix) + QStringLiteral(".png"));
+                     dir + QLatin1String(g.file) + QLatin1String(s.suffix) +
+                         QStringLiteral(".png"));
     save(SkinPainter::glyphButton(p, QStringLiteral("call"), 36, 36, State::Normal),
          dir + QStringLiteral("dial_call.png"));
     save(SkinPainter::checkBox(p, 0), dir + QStringLiteral("check_off.png"));

@@ -201,9 +201,12 @@ QImage popupImage(const SkinPalette &pal, int state, int width)
     p.setPen(Qt::NoPen);
     p.setBrush(bg);
     p.drawPath(popupShape(width));
-    // A soft highlight along the top edge.
-    p.setBrush(QColor(255, 255, 255, 36));
-    p.drawRoundedRect(QRectF(14, 5, width, 10), 5, 5);
+    // A soft sheen on the upper half, inside the outline.
+    QLinearGradient sheen(0, 3, 0, 26);
+    sheen.setColorAt(0, QColor(255, 255, 255, 40));
+    sheen.setColorAt(1, QColor(255, 255, 255, 0));
+    p.setBrush(sheen);
+    p.drawPath(popupShape(width));
 
     const QPointF icon(state == 3 ? 30 : 44, 26);
     p.setBrush(QColor(255, 255, 255, 46));
@@ -258,7 +261,8 @@ QImage dialKey(const SkinPalette &pal, const QString &text, int width, int heigh
     setup(p);
     if (!pressed) {
         // A faint lower edge gives the key some depth.
-        p.fillRect(QRect(0, height - 2, width, 2), pal.light ? QColor(0, 0, 0, 14) : QColor(0, 0, 0, 50));
+        p.fillRect(QRect(0, height - 2, width, 2),
+                   pal.light ? QColor(0, 0, 0, 14) : QColor(0, 0, 0, 50));
     }
     p.setPen(pressed ? QColor(Qt::white) : pal.text);
     p.setFont(uiFont(text.size() == 1 && text.at(0).isDigit() ? 18 : 15, true));
@@ -275,8 +279,9 @@ QImage kindIcon(const SkinPalette &pal, const QString &stem, bool online, int si
     p.scale(s, s);
     const QColor tile = pal.light ? QColor(0xe8, 0xf0, 0xfc) : QColor(0x34, 0x3f, 0x4f);
     const QColor fg = online ? pal.accent : pal.disabled;
-    const QColor fgSoft = online ? (pal.light ? QColor(0xc9, 0xdc, 0xf8) : QColor(0x4b, 0x63, 0x82))
-                                 : (pal.light ? QColor(0xe1, 0xe4, 0xe8) : QColor(0x47, 0x4c, 0x54));
+    const QColor fgSoft = online
+                              ? (pal.light ? QColor(0xc9, 0xdc, 0xf8) : QColor(0x4b, 0x63, 0x82))
+                              : (pal.light ? QColor(0xe1, 0xe4, 0xe8) : QColor(0x47, 0x4c, 0x54));
     p.setPen(Qt::NoPen);
     p.setBrush(online ? tile : (pal.light ? QColor(0xef, 0xf1, 0xf3) : QColor(0x33, 0x37, 0x3d)));
     p.drawRoundedRect(QRectF(1, 1, 50, 50), 12, 12);
@@ -287,7 +292,8 @@ QImage kindIcon(const SkinPalette &pal, const QString &stem, bool online, int si
         p.setBrush(fgSoft);
         const double cx = r.center().x();
         p.drawEllipse(QPointF(cx, r.top() + 5), 2.2, 2.2);
-        p.drawRoundedRect(QRectF(r.left() + 3.5, r.top() + 10, r.width() - 7, r.height() * 0.3), 1.5, 1.5);
+        p.drawRoundedRect(QRectF(r.left() + 3.5, r.top() + 10, r.width() - 7, r.height() * 0.3),
+                          1.5, 1.5);
         for (int row = 0; row < 3; ++row)
             for (int col = 0; col < 3; ++col)
                 p.drawEllipse(QPointF(r.left() + r.width() * (0.3 + 0.2 * col),
@@ -387,8 +393,9 @@ QImage cellButton(const SkinPalette &pal, const QString &stem, State state)
         p.setBrush(stateColor(pal.green, state, pal));
         p.drawRoundedRect(QRectF(0.5, 0.5, 35, 19), 9.5, 9.5);
         drawHandset(p, QPointF(18, 10), 14,
-                    state == State::Disabled ? (pal.light ? QColor(Qt::white) : QColor(0x8a, 0x90, 0x99))
-                                             : QColor(Qt::white));
+                    state == State::Disabled
+                        ? (pal.light ? QColor(Qt::white) : QColor(0x8a, 0x90, 0x99))
+                        : QColor(Qt::white));
         return img;
     }
     QImage img = canvas(18, 18);
@@ -499,7 +506,8 @@ QImage toggleSwitch(const SkinPalette &pal, bool on, bool disabled)
     QImage img = canvas(36, 20);
     QPainter p(&img);
     setup(p);
-    QColor track = on ? pal.accent : (pal.light ? QColor(0xc8, 0xcf, 0xd8) : QColor(0x4a, 0x52, 0x5e));
+    QColor track =
+        on ? pal.accent : (pal.light ? QColor(0xc8, 0xcf, 0xd8) : QColor(0x4a, 0x52, 0x5e));
     if (disabled)
         track.setAlpha(110);
     p.setPen(Qt::NoPen);
@@ -532,7 +540,8 @@ QImage glyphButton(const SkinPalette &pal, const QString &glyph, int w, int h, S
         p.drawLine(center + QPointF(r, -r), center + QPointF(-r, r));
     } else if (glyph == QLatin1String("backspace")) {
         QPainterPath tag;
-        const double l = center.x() - 10, r = center.x() + 10, t = center.y() - 7, b = center.y() + 7;
+        const double l = center.x() - 10, r = center.x() + 10, t = center.y() - 7,
+                     b = center.y() + 7;
         tag.moveTo(l, center.y());
         tag.lineTo(l + 6, t);
         tag.lineTo(r, t);
@@ -540,8 +549,10 @@ QImage glyphButton(const SkinPalette &pal, const QString &glyph, int w, int h, S
         tag.lineTo(l + 6, b);
         tag.closeSubpath();
         p.drawPath(tag);
-        p.drawLine(QPointF(center.x() - 1, center.y() - 3), QPointF(center.x() + 5, center.y() + 3));
-        p.drawLine(QPointF(center.x() + 5, center.y() - 3), QPointF(center.x() - 1, center.y() + 3));
+        p.drawLine(QPointF(center.x() - 1, center.y() - 3),
+                   QPointF(center.x() + 5, center.y() + 3));
+        p.drawLine(QPointF(center.x() + 5, center.y() - 3),
+                   QPointF(center.x() - 1, center.y() + 3));
     } else if (glyph == QLatin1String("call")) {
         p.setPen(Qt::NoPen);
         p.setBrush(c);
@@ -578,7 +589,8 @@ QImage checkBox(const SkinPalette &pal, int checkState)
     QPainter p(&img);
     setup(p);
     const bool on = checkState != 0;
-    p.setPen(on ? Qt::NoPen : QPen(pal.light ? QColor(0xa9, 0xb2, 0xbf) : QColor(0x6a, 0x74, 0x82), 1));
+    p.setPen(on ? Qt::NoPen
+                : QPen(pal.light ? QColor(0xa9, 0xb2, 0xbf) : QColor(0x6a, 0x74, 0x82), 1));
     p.setBrush(on ? pal.accent : (pal.light ? QColor(Qt::white) : QColor(0x1e, 0x22, 0x29)));
     p.drawRoundedRect(QRectF(0.5, 0.5, 13, 13), 2.5, 2.5);
     p.setPen(QPen(Qt::white, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
@@ -615,7 +627,10 @@ QImage branchArrow(const SkinPalette &pal, bool open)
     return img;
 }
 
-QImage comboArrow(const SkinPalette &pal) { return branchArrow(pal, true); }
+QImage comboArrow(const SkinPalette &pal)
+{
+    return branchArrow(pal, true);
+}
 
 QImage treeIcon(const SkinPalette &pal, const QString &name, bool online)
 {

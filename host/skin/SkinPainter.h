@@ -9,9 +9,9 @@ struct SkinPalette
 {
     QString name;
     bool light;
-    QColor window;   // page background
-    QColor panel;    // bars, tiles
-    QColor raised;   // keys, fields
+    QColor window; // page background
+    QColor panel;  // bars, tiles
+    QColor raised; // keys, fields
     QColor border;
     QColor text;
     QColor textDim;

@@ -219,5 +219,11 @@ QString fill(const char *text, const SkinPalette &p)
 
 } // namespace
 
-QString moduleStyleSheet(const SkinPalette &p) { return fill(kModuleStyle, p); }
-QString recordTableStyleSheet(const SkinPalette &p) { return fill(kRecordTableStyle, p); }
+QString moduleStyleSheet(const SkinPalette &p)
+{
+    return fill(kModuleStyle, p);
+}
+QString recordTableStyleSheet(const SkinPalette &p)
+{
+    return fill(kRecordTableStyle, p);
+}
