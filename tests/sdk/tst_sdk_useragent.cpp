@@ -139,13 +139,13 @@ private slots:
         Listener listener;
         QCOMPARE(m_agent->Start(), 0);
         m_agent->setVICallCallBack(onNotify, &listener);
-        Sdk::setRegisterAnswer(Sdk::RegisterAnswer(answer), 50);
+        Sdk::setRegisterAnswer(Sdk::RegisterAnswer(answer), 200);
 
         const void *handle = m_agent->Register("10.0.0.1", 5060);
         QVERIFY(handle);
         QCOMPARE(listener.count(), 0);
         if (expected < 0) {
-            QTest::qWait(150);
+            QTest::qWait(300);
             QCOMPARE(listener.count(), 0);
             return;
         }
@@ -183,10 +183,10 @@ private slots:
         Listener listener;
         QCOMPARE(m_agent->Start(), 0);
         m_agent->setVICallCallBack(onNotify, &listener);
-        Sdk::setRegisterAnswer(Sdk::RegisterAnswer::Online, 100);
+        Sdk::setRegisterAnswer(Sdk::RegisterAnswer::Online, 300);
         const void *handle = m_agent->Register("10.0.0.1", 5060);
         QCOMPARE(m_agent->UnRegister(handle), 0);
-        QTest::qWait(250);
+        QTest::qWait(450);
         QCOMPARE(listener.count(), 0);
     }
 
