@@ -1,0 +1,676 @@
+#include "VideoIntercomManager.h"
+
+#include "ExternalCommand.h"
+#include "HostServiceTable.h"
+#include "VIConfig.h"
+
+#include <QMessageLogger>
+#include <QMutexLocker>
+
+#include <cstring>
+#include <utility>
+
+#include <KvGUI/KvMessageNotify.h>
+#include <TarvelLogic/IDevice.h>
+#include <TarvelLogic/IDeviceLusk.h>
+#include <TarvelLogic/IDeviceManager.h>
+#include <TarvelLogic/IDeviceZelk.h>
+#include <system/QSystem.h>
+#include <system/SystemCommon.h>
+
+#define VI_WARNING QMessageLogger("UI/VideoIntercomManager.cpp", __LINE__, Q_FUNC_INFO).warning
+
+namespace {
+
+const char kOwnSipNumber[] = "251359514";
+const int kRegisterCheckMs = 10000;
+
+const int kDoorChannelKind = 6;
+const int64_t kPcRuleMember = -2; // stands for the PC in a rule's members
+const int kPcClientId = 1;        // the server core's client id of the PC
+const int kZelkDeviceType = 10;
+const int kLuskDeviceType = 13;
+
+// A zero-terminated text held in a fixed-size field, read no further than
+// the field even when the terminator is missing.
+template <size_t N> std::string boundedText(const char (&field)[N])
+{
+    return std::string(field, strnlen(field, N));
+}
+
+// A deciphered 16-byte block as text, up to its first zero byte.
+std::string decipherText(const QByteArray &cipher)
+{
+    QByteArray clear;
+    if (!SystemCommon::AES_Decrypt(cipher, clear))
+        return std::string();
+    const int end = clear.indexOf('\0');
+    return std::string(clear.constData(), end < 0 ? clear.size() : end);
+}
+
+} // namespace
+
+VideoIntercomManager::VideoIntercomManager(QObject *parent) : QObject(parent)
+{
+    QSystem *pSystem = QSystem::GetInstance();
+    const bool bFirstFlag = pSystem->m_bServerCoreFlag1;
+    const bool bSecondFlag = pSystem->m_bServerCoreFlag2;
+    if (bFirstFlag)
+        m_iServerCoreMode = bSecondFlag ? 0 : 1;
+    else
+        m_iServerCoreMode = bSecondFlag ? 0 : 2;
+    m_strOwnSipNum = kOwnSipNumber;
+
+    m_pServerCore = Corvex::CVideoIntercomServerCore::Instance(m_iServerCoreMode);
+
+    m_strLocalIp = pSystem->m_strLocalSipIP.toStdString();
+    m_iLocalPort = static_cast<int>(pSystem->m_nLocalSipPort);
+
+    m_pExternalCommand.reset(new ExternalCommand());
+    if (!m_pExternalCommand->IsPortAvailable(pSystem->m_nLocalSipPort, pSystem->m_strPortCheckMsg))
+        KvGUI::KvSingleton<KvGUI::KvMessageNotify>::Instance()->AddTextNotification(
+            pSystem->m_strPortCheckMsg);
+
+    m_pSipTalkCore.reset(new Corvex::SipTalkCore());
+    m_pSipTalkCore->SetLocalIp(m_strLocalIp);
+    m_pSipTalkCore->SetLocalPort(m_iLocalPort);
+
+    if (m_pServerCore) {
+        m_pServerCore->Init(m_strLocalIp, m_iLocalPort);
+        m_pServerCore->Start();
+        m_pServerCore->setVICallCallBack(&VideoIntercomManager::serverCallCallback, this);
+        m_pServerCore->setOperateNumCallBack(&VideoIntercomManager::operateNumCallback, this);
+
+        Corvex::tagSIP_NUMADNDEV_INFO ownEntry;
+        ownEntry.strSipNum = m_strOwnSipNum;
+        ownEntry.emDevType = Corvex::EM_SIPDEV_FENN;
+        ownEntry.strPassword = decipherText(GetOwnSipEntryPasswordCipher());
+        ownEntry.strIP = m_strLocalIp;
+        ownEntry.iDevUniqueID = 0;
+        ownEntry.iOperateType = Corvex::EM_SIPOPERATE_ADD;
+        m_pServerCore->OperateOneSipDev(ownEntry);
+    }
+
+    m_pSipTalkCore->SetUserName(decipherText(GetSipUserNameCipher()));
+    m_pSipTalkCore->SetPassword(decipherText(GetSipPasswordCipher()));
+
+    connect(&m_registerTimer, &QTimer::timeout, this, &VideoIntercomManager::onRegisterTimeout);
+    qRegisterMetaType<qlonglong>("int64_t");
+    // Client handles cross from SDK threads as plain pointers.
+    qRegisterMetaType<void *>("const void*");
+    qRegisterMetaType<VideoIntercomState>("VideoIntercomState");
+    qRegisterMetaType<TarvelModel::VIStatus>("TarvelModel::VIStatus");
+    qRegisterMetaType<Corvex::tagSIP_NUMADNDEV_INFO>("Corvex::tagSIP_NUMADNDEV_INFO");
+    connect(this, &VideoIntercomManager::sgnDealRegisterEvent, this,
+            &VideoIntercomManager::onDealRegisterEvent);
+    connect(this, &VideoIntercomManager::sgnDealByeEvent, this,
+            &VideoIntercomManager::onDealByeEvent);
+    connect(this, &VideoIntercomManager::sgnDealInviteEvent, this,
+            &VideoIntercomManager::onDealInviteEvent);
+    connect(this, &VideoIntercomManager::sgnDealCancelEvent, this,
+            &VideoIntercomManager::onDealCancelEvent);
+}
+
+VideoIntercomManager::~VideoIntercomManager()
+{
+    if (m_pServerCore)
+        m_pServerCore->delVICallCallBack(this);
+    stop();
+    m_pExternalCommand.reset();
+    m_pSipTalkCore.reset();
+}
+
+void VideoIntercomManager::start()
+{
+    if (!m_pSipTalkCore)
+        return;
+    int iResult = m_pSipTalkCore->Start();
+    if (iResult != 0)
+        iResult = m_pSipTalkCore->Start();
+    if (iResult < 0)
+        VI_WARNING("Start video intercom manager failed");
+    m_pSipTalkCore->setVICallCallBack(&VideoIntercomManager::sipTalkCallback, this);
+    m_registerTimer.start(kRegisterCheckMs);
+}
+
+void VideoIntercomManager::stop()
+{
+    if (!m_pSipTalkCore)
+        return;
+    m_registerTimer.stop();
+    const int64_t iCurTalk = m_iCurTalkDevUniqueID.load();
+    if (iCurTalk != 0)
+        stopTalk(iCurTalk);
+    unregisterAllClients();
+    m_pSipTalkCore->setVICallCallBack(nullptr, nullptr);
+    m_pSipTalkCore->Stop();
+    if (m_pServerCore) {
+        m_pServerCore->delVICallCallBack(this);
+        m_pServerCore->Stop();
+    }
+}
+
+void VideoIntercomManager::addClients(const QVector<PannelDeviceInfo> &vecDevices)
+{
+    for (const PannelDeviceInfo &device : vecDevices) {
+        const int64_t devUniqueID = device.devUniqueID;
+        QMutexLocker locker(&m_mutex);
+        if (m_mapClients.count(devUniqueID) != 0)
+            continue;
+        std::unique_ptr<VIClient> pClient(new VIClient);
+        pClient->stateTimer.start();
+        VIClient *pRaw = pClient.get();
+        m_mapClients.emplace(devUniqueID, std::move(pClient));
+        registerClient(devUniqueID, pRaw);
+    }
+}
+
+bool VideoIntercomManager::registerClient(int64_t devUniqueID, VIClient *pVIClient)
+{
+    Q_UNUSED(devUniqueID);
+    if (!pVIClient)
+        return false;
+    pVIClient->iState = 0;
+    pVIClient->stateTimer.restart();
+    const void *pHandle = m_pSipTalkCore->Register(m_strLocalIp, m_iLocalPort);
+    if (pHandle) {
+        pVIClient->pSipTalkClient = pHandle;
+        pVIClient->iState = 1;
+    }
+    return pHandle != nullptr;
+}
+
+void VideoIntercomManager::onRegisterTimeout()
+{
+    QMutexLocker locker(&m_mutex);
+    for (auto &entry : m_mapClients) {
+        VIClient *pClient = entry.second.get();
+        if (pClient->iState == 2) {
+            pClient->stateTimer.restart();
+            continue;
+        }
+        if (pClient->stateTimer.elapsed() < kRegisterCheckMs)
+            continue;
+        if (pClient->pSipTalkClient) {
+            m_pSipTalkCore->UnRegister(pClient->pSipTalkClient);
+            pClient->iState = 0;
+            pClient->pSipTalkClient = nullptr;
+            pClient->stateTimer.restart();
+        }
+        registerClient(entry.first, pClient);
+    }
+}
+
+void VideoIntercomManager::unregisterAllClients()
+{
+    std::vector<std::unique_ptr<VIClient>> taken;
+    {
+        QMutexLocker locker(&m_mutex);
+        for (auto &entry : m_mapClients)
+            taken.push_back(std::move(entry.second));
+        m_mapClients.clear();
+    }
+    for (std::unique_ptr<VIClient> &pClient : taken)
+        unregisterClient(pClient.get());
+}
+
+void VideoIntercomManager::unregisterClient(VIClient *pVIClient)
+{
+    if (!pVIClient || !pVIClient->pSipTalkClient)
+        return;
+    m_pSipTalkCore->UnRegister(pVIClient->pSipTalkClient);
+    pVIClient->iState = 0;
+    pVIClient->pSipTalkClient = nullptr;
+    pVIClient->stateTimer.restart();
+}
+
+void VideoIntercomManager::removeClient(int64_t devUniqueID)
+{
+    QMutexLocker locker(&m_mutex);
+    auto it = m_mapClients.find(devUniqueID);
+    if (it == m_mapClients.end())
+        return;
+    std::unique_ptr<VIClient> pClient = std::move(it->second);
+    m_mapClients.erase(it);
+    unregisterClient(pClient.get());
+}
+
+bool VideoIntercomManager::getDevUniqueIDBySipTalkClient(const void *pSipTalkClient,
+                                                         int64_t *pDevUniqueID)
+{
+    if (!pDevUniqueID) {
+        VI_WARNING("VideoIntercomManager::getDevUniqueIDBySipTalkClient failed!");
+        return false;
+    }
+    QMutexLocker locker(&m_mutex);
+    for (const auto &entry : m_mapClients) {
+        if (entry.second->pSipTalkClient == pSipTalkClient) {
+            *pDevUniqueID = entry.first;
+            return true;
+        }
+    }
+    return false;
+}
+
+void VideoIntercomManager::onDealRegisterEvent(const void *pSipTalkClient, const bool isOnline)
+{
+    QMutexLocker locker(&m_mutex);
+    for (auto &entry : m_mapClients) {
+        if (entry.second->pSipTalkClient == pSipTalkClient) {
+            entry.second->iState = isOnline ? 2 : 1;
+            return;
+        }
+    }
+}
+
+void VideoIntercomManager::emitStateForClient(const void *pSipTalkClient, VideoIntercomState state)
+{
+    int64_t devUniqueID = 0;
+    if (getDevUniqueIDBySipTalkClient(pSipTalkClient, &devUniqueID))
+        emit sgnVIStateChanage(devUniqueID, state);
+}
+
+void VideoIntercomManager::onDealByeEvent(const void *pSipTalkClient)
+{
+    emitStateForClient(pSipTalkClient, VideoIntercomState_Bye);
+}
+
+void VideoIntercomManager::onDealInviteEvent(const void *pSipTalkClient)
+{
+    emitStateForClient(pSipTalkClient, VideoIntercomState_Invite);
+}
+
+void VideoIntercomManager::onDealCancelEvent(const void *pSipTalkClient)
+{
+    emitStateForClient(pSipTalkClient, VideoIntercomState_Cancel);
+}
+
+void VideoIntercomManager::onClientStateChanage(int64_t devUniqueID, bool isOnline)
+{
+    Q_UNUSED(devUniqueID);
+    Q_UNUSED(isOnline);
+}
+
+// ---- Talk operations ------------------------------------------------------
+
+void VideoIntercomManager::setCurrentTalk(int64_t devUniqueID, const void *pSipTalkClient)
+{
+    m_iCurTalkDevUniqueID.store(devUniqueID);
+    m_pCurTalkClient.store(pSipTalkClient);
+}
+
+void VideoIntercomManager::clearCurrentTalk()
+{
+    setCurrentTalk(0, nullptr);
+}
+
+bool VideoIntercomManager::startTalk(int64_t devUniqueID, Corvex::MediaDataCallBack pCallback,
+                                     void *pUser)
+{
+    if (!m_pSipTalkCore) {
+        VI_WARNING("Q_NULLPTR == m_pSipTalkCore");
+        return false;
+    }
+    const void *pHandle = nullptr;
+    {
+        QMutexLocker locker(&m_mutex);
+        if (m_mapClients.empty()) {
+            locker.unlock();
+            VI_WARNING("device not logined");
+            return false;
+        }
+        const VIClient *pClient = m_mapClients.begin()->second.get();
+        if (!pClient)
+            return false;
+        if (pClient->iState != 2) {
+            locker.unlock();
+            VI_WARNING("device not register");
+            return false;
+        }
+        pHandle = pClient->pSipTalkClient;
+    }
+
+    std::string strPeerNum;
+    if (m_pServerCore)
+        m_pServerCore->GetNumForDevId(devUniqueID, strPeerNum);
+    if (strPeerNum.empty()) {
+        VI_WARNING("device has no doornumber");
+        return false;
+    }
+
+    {
+        QMutexLocker locker(&m_mutex);
+        setCurrentTalk(devUniqueID, pHandle);
+    }
+    // Not under m_mutex: placing the call may take long, and a hang-up or
+    // the engine's stop must be able to end it meanwhile.
+    const int iResult =
+        m_pSipTalkCore->StartTalk(pHandle, strPeerNum, pCallback, pUser, m_strLocalIp);
+    QMutexLocker locker(&m_mutex);
+    if (iResult != 0) {
+        clearCurrentTalk();
+        locker.unlock();
+        VI_WARNING("start talk to device failed! ret is %d", iResult);
+        return false;
+    }
+    if (m_mapClients.empty()) {
+        // The engine was stopped while the call was being placed.
+        clearCurrentTalk();
+        return false;
+    }
+    return true;
+}
+
+bool VideoIntercomManager::AcceptTalk(int64_t devUniqueID, Corvex::MediaDataCallBack pCallback,
+                                      void *pUser)
+{
+    if (!m_pSipTalkCore) {
+        VI_WARNING("Q_NULLPTR == m_pSipTalkCore");
+        return false;
+    }
+    std::string strPeerNum;
+    if (m_pServerCore)
+        m_pServerCore->GetNumForDevId(devUniqueID, strPeerNum);
+
+    QMutexLocker locker(&m_mutex);
+    if (m_mapClients.empty()) {
+        VI_WARNING("device does not login");
+        return false;
+    }
+    const VIClient *pClient = m_mapClients.begin()->second.get();
+    if (!pClient)
+        return false;
+    if (pClient->iState != 2) {
+        VI_WARNING("device does not register");
+        m_pSipTalkCore->RejectTalk(pClient->pSipTalkClient, Corvex::RejectReason_Timeout,
+                                   strPeerNum);
+        return false;
+    }
+    const int iResult =
+        m_pSipTalkCore->AcceptTalk(pClient->pSipTalkClient, pCallback, pUser, strPeerNum);
+    if (iResult != 0) {
+        VI_WARNING("start talk to device failed! ret is %d", iResult);
+        return false;
+    }
+    setCurrentTalk(devUniqueID, pClient->pSipTalkClient);
+    return true;
+}
+
+bool VideoIntercomManager::RejectTalk(int64_t devUniqueID, const Corvex::RejectReason rejectReason)
+{
+    if (!m_pSipTalkCore) {
+        VI_WARNING("Q_NULLPTR == m_pSipTalkCore");
+        return false;
+    }
+    QMutexLocker locker(&m_mutex);
+    if (m_mapClients.empty()) {
+        VI_WARNING("device not logined");
+        return false;
+    }
+    const VIClient *pClient = m_mapClients.begin()->second.get();
+    if (!pClient)
+        return false;
+    std::string strPeerNum;
+    if (m_pServerCore)
+        m_pServerCore->GetNumForDevId(devUniqueID, strPeerNum);
+    m_pSipTalkCore->RejectTalk(pClient->pSipTalkClient, rejectReason, strPeerNum);
+    return true;
+}
+
+void VideoIntercomManager::stopTalk(int64_t devUniqueID)
+{
+    if (!m_pSipTalkCore) {
+        VI_WARNING("Q_NULLPTR == m_pSipTalkCore");
+        return;
+    }
+    QMutexLocker locker(&m_mutex);
+    const int64_t iCurTalk = m_iCurTalkDevUniqueID.load();
+    if (devUniqueID != iCurTalk) {
+        VI_WARNING("stop talk with invalid id %lld:%lld", static_cast<long long>(iCurTalk),
+                   static_cast<long long>(devUniqueID));
+        return;
+    }
+    std::string strPeerNum;
+    if (m_pServerCore)
+        m_pServerCore->GetNumForDevId(devUniqueID, strPeerNum);
+    m_pSipTalkCore->StopTalk(m_pCurTalkClient.load(), strPeerNum);
+    clearCurrentTalk();
+}
+
+bool VideoIntercomManager::sendTalk(int64_t devUniqueID, char *pData, int dataLen)
+{
+    if (!m_pSipTalkCore) {
+        VI_WARNING("Q_NULLPTR == m_pSipTalkCore");
+        return false;
+    }
+    if (!pData || dataLen == 0) {
+        VI_WARNING("NULL == pData || 0 == dataLen");
+        return false;
+    }
+    if (devUniqueID != m_iCurTalkDevUniqueID.load())
+        return false;
+    QMutexLocker locker(&m_mutex);
+    if (m_mapClients.empty()) {
+        VI_WARNING("device not logined");
+        return false;
+    }
+    const VIClient *pClient = m_mapClients.begin()->second.get();
+    if (!pClient) {
+        VI_WARNING("NULL == pVIClient");
+        return false;
+    }
+    if (pClient->iState != 2) {
+        VI_WARNING("device not register");
+        return false;
+    }
+    m_pSipTalkCore->SendTalk(pClient->pSipTalkClient, pData, dataLen);
+    return true;
+}
+
+int64_t VideoIntercomManager::getDevIdForNum(QString qstrDevNum)
+{
+    if (!m_pServerCore)
+        return -1;
+    int64_t devUniqueID = -1;
+    m_pServerCore->GetDevIdForNum(qstrDevNum.toStdString(), devUniqueID);
+    return devUniqueID;
+}
+
+QString VideoIntercomManager::getNumForDevId(int64_t devUniqueID)
+{
+    std::string strNum = "###";
+    if (m_pServerCore)
+        m_pServerCore->GetNumForDevId(devUniqueID, strNum);
+    return QString::fromStdString(strNum);
+}
+
+// ---- SDK callbacks (SDK threads: look-ups and signals only) ---------------
+
+void VideoIntercomManager::emitStateForNumber(const std::string &strNumber,
+                                              VideoIntercomState state)
+{
+    if (!m_pServerCore)
+        return;
+    int64_t devUniqueID = -1;
+    if (m_pServerCore->GetDevIdForNum(strNumber, devUniqueID))
+        emit sgnVIStateChanage(devUniqueID, state);
+}
+
+void VideoIntercomManager::sipTalkCallback(const Corvex::VtCallNotifyParam &notify, void *pUser)
+{
+    VideoIntercomManager *pThis = static_cast<VideoIntercomManager *>(pUser);
+    if (!pThis || !notify.pNotifyData)
+        return;
+    switch (notify.iNotifyType) {
+    case Corvex::VtCallNotify_Register: {
+        const auto *pData = static_cast<const Corvex::VtRegisterNotifyData *>(notify.pNotifyData);
+        emit pThis->sgnDealRegisterEvent(notify.pSipTalkClient, pData->iRegistered != 0);
+        break;
+    }
+    case Corvex::VtCallNotify_Invite: {
+        const auto *pData = static_cast<const Corvex::VtInviteNotifyData *>(notify.pNotifyData);
+        pThis->emitStateForNumber(boundedText(pData->szCallerNum), VideoIntercomState_Invite);
+        break;
+    }
+    case Corvex::VtCallNotify_Bye: {
+        const auto *pData = static_cast<const Corvex::VtPeerNotifyData *>(notify.pNotifyData);
+        std::string strNumber = boundedText(pData->szPeerNum);
+        decodeSipNumber(strNumber);
+        pThis->emitStateForNumber(strNumber, VideoIntercomState_Bye);
+        break;
+    }
+    case Corvex::VtCallNotify_Cancel: {
+        const auto *pData = static_cast<const Corvex::VtPeerNotifyData *>(notify.pNotifyData);
+        pThis->emitStateForNumber(boundedText(pData->szPeerNum), VideoIntercomState_Cancel);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void VideoIntercomManager::decodeSipNumber(std::string &strNumber)
+{
+    static const std::string kEncodedHash = "%23";
+    for (size_t pos = strNumber.find(kEncodedHash); pos != std::string::npos;
+         pos = strNumber.find(kEncodedHash))
+        strNumber.replace(pos, kEncodedHash.size(), "#");
+}
+
+void VideoIntercomManager::serverCallCallback(const Corvex::tagServerCallBackNotifyParam &notify,
+                                              void *pUser)
+{
+    VideoIntercomManager *pThis = static_cast<VideoIntercomManager *>(pUser);
+    if (!pThis || !notify.pNotifyData)
+        return;
+    if (notify.iNotifyType == Corvex::ServerCallNotify_DevSipState) {
+        const auto *pData = static_cast<const Corvex::tagSIPDEV_STATE_INFO *>(notify.pNotifyData);
+        const std::string strNumber = pData->strSipNum;
+        int64_t devUniqueID = -1;
+        if (pThis->m_pServerCore && pThis->m_pServerCore->GetDevIdForNum(strNumber, devUniqueID))
+            emit pThis->sgnVIClientStateChanage(devUniqueID, pData->bOnline != 0);
+    } else if (notify.iNotifyType == Corvex::ServerCallNotify_CallInfo) {
+        const auto *pData = static_cast<const Corvex::tagCALL_INFO *>(notify.pNotifyData);
+        const bool bOrvan = pData->strPeerNum == pThis->m_strOwnSipNum;
+        emit pThis->sgnAddCallInfo(pData->iDevUniqueID, bOrvan, pData->iStartTime, pData->iTalkTime,
+                                   static_cast<TarvelModel::VIStatus>(pData->iCallStatus));
+    }
+}
+
+void VideoIntercomManager::operateNumCallback(const Corvex::tagSIP_NUMADNDEV_INFO &struParam,
+                                              void *pUser)
+{
+    VideoIntercomManager *pThis = static_cast<VideoIntercomManager *>(pUser);
+    if (!pThis)
+        return;
+    emit pThis->sgnOperateNumChanage(struParam);
+}
+
+// ---- SIP device entries and call rules -----------------------------------
+
+QVector<PannelDeviceInfo>
+VideoIntercomManager::addSipDevices(const std::vector<TarvelModel::VIDevNumInfo> &vecRows)
+{
+    QVector<PannelDeviceInfo> vecDevices;
+    TarvelLogic::IDeviceManager *pDeviceManager = g_hostServiceTable.m_pDeviceManager;
+    if (!pDeviceManager || !m_pServerCore)
+        return vecDevices;
+    for (const TarvelModel::VIDevNumInfo &row : vecRows) {
+        TarvelLogic::IDevice *pDevice = pDeviceManager->GetDevice(row.nDevUniqueID);
+        if (!pDevice)
+            continue;
+        const char *pszIP = pDevice->GetIP();
+        Corvex::tagSIP_NUMADNDEV_INFO entry;
+        entry.strSipNum = row.strSipNum;
+        entry.emDevType = static_cast<Corvex::EM_SIPDEV_TYPE>(row.emDevType);
+        entry.strPassword = row.strSipPassword;
+        entry.strIP = pszIP ? pszIP : "";
+        entry.iDevUniqueID = row.nDevUniqueID;
+        entry.iOperateType = Corvex::EM_SIPOPERATE_ADD;
+        if (m_pServerCore->OperateOneSipDev(entry) == 0) {
+            PannelDeviceInfo device;
+            device.devUniqueID = row.nDevUniqueID;
+            device.eVICallStatus =
+                pDevice->IsOnline() ? VICallStatus_Unregistered : VICallStatus_Offline;
+            device.qstrDevNum = QString::fromStdString(row.strSipNum);
+            const char *pszName = pDevice->GetName();
+            device.qstrDevName = QString::fromUtf8(pszName ? pszName : "");
+            device.strIP = entry.strIP;
+            device.iPort = pDevice->GetPort();
+            device.emDevType = entry.emDevType;
+            std::vector<int> vecDoors;
+            pDevice->GetChannels(kDoorChannelKind, vecDoors);
+            for (int iDoor : vecDoors)
+                device.vecDoorStatus.append(qMakePair(iDoor, false));
+            vecDevices.append(device);
+        }
+        pDevice->Release();
+    }
+    return vecDevices;
+}
+
+void VideoIntercomManager::syncCallRules(
+    const std::vector<TarvelModel::VIPriorityRuleInfo> &vecRules)
+{
+    if (!m_pServerCore)
+        return;
+    for (const TarvelModel::VIPriorityRuleInfo &rule : vecRules) {
+        Corvex::tagOPERATE_Qelt_RULE_INFO record;
+        record.strRuleName = rule.strRuleName;
+        for (int64_t memberID : rule.vecMemberDevIds) {
+            std::string strNum;
+            const bool bFound = memberID == kPcRuleMember
+                                    ? m_pServerCore->GetClientNumForId(kPcClientId, strNum)
+                                    : m_pServerCore->GetNumForDevId(memberID, strNum);
+            if (bFound)
+                record.vecAnswerSipNums.push_back(strNum);
+        }
+        record.vecCallerRange = rule.vecCallerNums;
+        m_pServerCore->OperateQeltRule(record);
+    }
+}
+
+void VideoIntercomManager::deleteSipDevice(int64_t devUniqueID)
+{
+    if (!m_pServerCore)
+        return;
+    Corvex::tagSIP_NUMADNDEV_INFO entry;
+    entry.iDevUniqueID = devUniqueID;
+    entry.iOperateType = Corvex::EM_SIPOPERATE_DELETE;
+    entry.emDevType = Corvex::EM_SIPDEV_UNKNOWN;
+    m_pServerCore->OperateOneSipDev(entry);
+}
+
+void VideoIntercomManager::modifySipDeviceIp(int64_t devUniqueID, std::string strIP, int iPort)
+{
+    Q_UNUSED(iPort);
+    if (!m_pServerCore)
+        return;
+    Corvex::tagSIP_NUMADNDEV_INFO entry;
+    entry.iDevUniqueID = devUniqueID;
+    entry.strIP = std::move(strIP);
+    entry.iOperateType = Corvex::EM_SIPOPERATE_MODIFY_IP;
+    entry.emDevType = Corvex::EM_SIPDEV_UNKNOWN;
+    m_pServerCore->OperateOneSipDev(entry);
+}
+
+std::string VideoIntercomManager::getDevTextForId(int64_t devUniqueID)
+{
+    std::string strText;
+    TarvelLogic::IDeviceManager *pDeviceManager = g_hostServiceTable.m_pDeviceManager;
+    if (!pDeviceManager)
+        return strText;
+    TarvelLogic::IDevice *pDevice = pDeviceManager->GetDevice(devUniqueID);
+    if (!pDevice)
+        return strText;
+    const int iType = pDeviceManager->GetDeviceType(devUniqueID);
+    if (iType == kZelkDeviceType) {
+        if (auto *pZelk = dynamic_cast<TarvelLogic::IDeviceZelk *>(pDevice))
+            strText = pZelk->GetDeviceText();
+    } else if (iType == kLuskDeviceType) {
+        if (auto *pLusk = dynamic_cast<TarvelLogic::IDeviceLusk *>(pDevice))
+            strText = pLusk->GetDeviceText();
+    }
+    pDevice->Release();
+    return strText;
+}

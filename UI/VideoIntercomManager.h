@@ -1,0 +1,132 @@
+#pragma once
+
+#include "PannelDeviceInfo.h"
+
+#include <QElapsedTimer>
+#include <QMetaType>
+#include <QMutex>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <QVector>
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <Corvex/CVideoIntercomServerCore.h>
+#include <Corvex/SipTalkCore.h>
+#include <TarvelModel/VIDevNumInfo.h>
+#include <TarvelModel/VIPriorityRuleInfo.h>
+#include <TarvelModel/VIStatus.h>
+
+class ExternalCommand;
+
+// Call-state notification of the call engine.
+enum VideoIntercomState {
+    VideoIntercomState_Invite = 1, // a device calls the PC
+    VideoIntercomState_Missed = 2,
+    VideoIntercomState_Cancel = 3, // the caller gave up, or the call was missed
+    VideoIntercomState_Accepted = 4,
+    VideoIntercomState_Rejected = 5,
+    VideoIntercomState_Bye = 6, // the peer hung up
+};
+Q_DECLARE_METATYPE(VideoIntercomState)
+
+// The module's call engine: the one object that talks to the intercom SDK. It
+// brings up the server core and the SIP user agent, keeps the PC's SIP client
+// registered, places, answers, rejects and ends calls, loads the devices' SIP
+// entries and call rules, and turns the SDK's notifications (SDK threads)
+// into signals.
+class VideoIntercomManager : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit VideoIntercomManager(QObject *parent = nullptr);
+    ~VideoIntercomManager() override;
+
+    void start();
+    void stop();
+    void addClients(const QVector<PannelDeviceInfo> &vecDevices);
+    bool getDevUniqueIDBySipTalkClient(const void *pSipTalkClient, int64_t *pDevUniqueID);
+
+    // Talk operations. startTalk runs on a worker thread, sendTalk on the
+    // audio-codec thread, the others on the GUI thread.
+    bool startTalk(int64_t devUniqueID, Corvex::MediaDataCallBack pCallback, void *pUser);
+    bool AcceptTalk(int64_t devUniqueID, Corvex::MediaDataCallBack pCallback, void *pUser);
+    bool RejectTalk(int64_t devUniqueID, const Corvex::RejectReason rejectReason);
+    void stopTalk(int64_t devUniqueID);
+    bool sendTalk(int64_t devUniqueID, char *pData, int dataLen);
+
+    int64_t getDevIdForNum(QString qstrDevNum);
+    QString getNumForDevId(int64_t devUniqueID);
+
+    // SIP device entries and call rules.
+    QVector<PannelDeviceInfo> addSipDevices(const std::vector<TarvelModel::VIDevNumInfo> &vecRows);
+    void syncCallRules(const std::vector<TarvelModel::VIPriorityRuleInfo> &vecRules);
+    void deleteSipDevice(int64_t devUniqueID);
+    void modifySipDeviceIp(int64_t devUniqueID, std::string strIP, int iPort);
+    std::string getDevTextForId(int64_t devUniqueID);
+
+    static void sipTalkCallback(const Corvex::VtCallNotifyParam &notify, void *pUser);
+    static void serverCallCallback(const Corvex::tagServerCallBackNotifyParam &notify, void *pUser);
+    static void operateNumCallback(const Corvex::tagSIP_NUMADNDEV_INFO &struParam, void *pUser);
+    static void decodeSipNumber(std::string &strNumber);
+
+signals:
+    void sgnDealRegisterEvent(const void *pSipTalkClient, const bool isOnline);
+    void sgnDealByeEvent(const void *pSipTalkClient);
+    void sgnDealInviteEvent(const void *pSipTalkClient);
+    void sgnDealCancelEvent(const void *pSipTalkClient);
+    void sgnVIClientStateChanage(const int64_t devUniqueID, const bool isOnline);
+    void sgnVIStateChanage(const int64_t devUniqueID, const VideoIntercomState videointercomState);
+    void sgnOperateNumChanage(const Corvex::tagSIP_NUMADNDEV_INFO &struParam);
+    void sgnAddCallInfo(const int64_t nFromDevID, const bool bOrvan, const int nStartTime,
+                        const int nTime, TarvelModel::VIStatus emType);
+
+public slots:
+    void onRegisterTimeout();
+    void onDealRegisterEvent(const void *pSipTalkClient, const bool isOnline);
+    void onDealByeEvent(const void *pSipTalkClient);
+    void onDealInviteEvent(const void *pSipTalkClient);
+    void onDealCancelEvent(const void *pSipTalkClient);
+    void onClientStateChanage(int64_t devUniqueID, bool isOnline);
+
+private:
+    // One SIP client of the user agent.
+    struct VIClient
+    {
+        int iState = 0; // 0 idle, 1 registration sent, 2 registered
+        const void *pSipTalkClient = nullptr;
+        QElapsedTimer stateTimer;
+    };
+
+    bool registerClient(int64_t devUniqueID, VIClient *pVIClient);
+    void unregisterAllClients();
+    void unregisterClient(VIClient *pVIClient);
+    void removeClient(int64_t devUniqueID);
+
+    void setCurrentTalk(int64_t devUniqueID, const void *pSipTalkClient);
+    void clearCurrentTalk();
+    void emitStateForClient(const void *pSipTalkClient, VideoIntercomState state);
+    void emitStateForNumber(const std::string &strNumber, VideoIntercomState state);
+
+    std::unique_ptr<Corvex::SipTalkCore> m_pSipTalkCore;
+    Corvex::CVideoIntercomServerCore *m_pServerCore = nullptr;
+    QMutex m_mutex;
+    std::map<int64_t, std::unique_ptr<VIClient>> m_mapClients; // guarded by m_mutex
+    QTimer m_registerTimer;
+    // The current talk, written by the GUI thread and the call set-up worker
+    // (under m_mutex), read by the audio-codec thread.
+    std::atomic<int64_t> m_iCurTalkDevUniqueID{0};
+    std::atomic<const void *> m_pCurTalkClient{nullptr};
+    std::unique_ptr<ExternalCommand> m_pExternalCommand;
+    std::string m_strLocalIp;
+    int m_iLocalPort = 0;
+    std::string m_strOwnSipNum;
+    int m_iServerCoreMode = 0;
+};
