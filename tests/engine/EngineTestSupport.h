@@ -1,0 +1,109 @@
+#pragma once
+
+// Small helpers shared by the call-engine suites: an engine over the host
+// stand-in, the PC's client registered through the SDK's own threads, SIP
+// entries put into the server core, and a recorder of Qt warnings.
+
+#include "VideoIntercomManager.h"
+
+#include <SdkControl.h>
+
+#include <QCoreApplication>
+#include <QMutex>
+#include <QSignalSpy>
+#include <QStringList>
+#include <QTest>
+
+#include <memory>
+
+namespace EngineTest {
+
+// The PC's own client record, as the page hands it over.
+inline PannelDeviceInfo pcClientRecord()
+{
+    PannelDeviceInfo record;
+    record.devUniqueID = -1;
+    record.eVICallStatus = VICallStatus_Unregistered;
+    return record;
+}
+
+inline std::unique_ptr<VideoIntercomManager> startedEngine()
+{
+    std::unique_ptr<VideoIntercomManager> engine(new VideoIntercomManager());
+    engine->start();
+    return engine;
+}
+
+// Adds the PC's client and waits until the SDK's registration result has
+// reached the engine's slot on this thread.
+inline bool registerPcClient(VideoIntercomManager &engine)
+{
+    QSignalSpy results(&engine, &VideoIntercomManager::sgnDealRegisterEvent);
+    engine.addClients({pcClientRecord()});
+    if (!results.wait(5000) && results.isEmpty())
+        return false;
+    QCoreApplication::sendPostedEvents();
+    return true;
+}
+
+// A device entry straight in the server core.
+inline bool addSipEntry(const std::string &number, int64_t devUniqueID,
+                        Corvex::EM_SIPDEV_TYPE kind = Corvex::EM_SIPDEV_ZELK)
+{
+    Corvex::tagSIP_NUMADNDEV_INFO entry;
+    entry.strSipNum = number;
+    entry.emDevType = kind;
+    entry.strPassword = "123456";
+    entry.strIP = "10.0.0.9";
+    entry.iDevUniqueID = devUniqueID;
+    entry.iOperateType = Corvex::EM_SIPOPERATE_ADD;
+    return Corvex::CVideoIntercomServerCore::Instance(0)->OperateOneSipDev(entry) == 0;
+}
+
+// Collects Qt warnings while it lives (from any thread).
+class WarningRecorder
+{
+public:
+    WarningRecorder()
+    {
+        current() = this;
+        m_previous = qInstallMessageHandler(&WarningRecorder::handle);
+    }
+    ~WarningRecorder()
+    {
+        qInstallMessageHandler(m_previous);
+        current() = nullptr;
+    }
+
+    QStringList warnings() const
+    {
+        QMutexLocker locker(&m_lock);
+        return m_warnings;
+    }
+    void clear()
+    {
+        QMutexLocker locker(&m_lock);
+        m_warnings.clear();
+    }
+
+private:
+    static WarningRecorder *&current()
+    {
+        static WarningRecorder *recorder = nullptr;
+        return recorder;
+    }
+    static void handle(QtMsgType type, const QMessageLogContext &, const QString &message)
+    {
+        WarningRecorder *recorder = current();
+        if (recorder && type == QtWarningMsg) {
+            QMutexLocker locker(&recorder->m_lock);
+            recorder->m_warnings.append(message);
+        }
+    }
+
+    mutable QMutex m_lock;
+    QStringList m_warnings;
+    QtMessageHandler m_previous = nullptr;
+};
+
+} // namespace EngineTest

@@ -1,0 +1,354 @@
+#include "EngineTestSupport.h"
+#include "HostSandbox.h"
+#include "VideoIntercomManager.h"
+
+#include <SdkControl.h>
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QThread>
+
+using namespace KestravaControl;
+
+// The SDK's notifications as the engine turns them into signals: they are
+// raised on SDK threads and reach a receiver on this thread queued.
+class tst_EngineNotifications : public QObject
+{
+    Q_OBJECT
+
+    // Receives the engine's signals on this thread, through the engine's
+    // ordinary (automatic) connections, and notes where each was emitted.
+    struct Receiver
+    {
+        QList<QPair<qint64, int>> states;
+        QList<QPair<qint64, bool>> sipStates;
+        struct CallInfo
+        {
+            qint64 device;
+            bool orvan;
+            int start;
+            int duration;
+            int status;
+        };
+        QList<CallInfo> calls;
+        QList<Corvex::tagSIP_NUMADNDEV_INFO> operations;
+        QSet<Qt::HANDLE> emitters;
+        QSet<Qt::HANDLE> receivers;
+    };
+
+    void connectReceiver(VideoIntercomManager &engine, Receiver &r)
+    {
+        auto note = [&r] { r.receivers.insert(QThread::currentThreadId()); };
+        connect(&engine, &VideoIntercomManager::sgnVIStateChanage, this,
+                [&r, note](int64_t id, VideoIntercomState state) {
+                    note();
+                    r.states.append(qMakePair(qint64(id), int(state)));
+                });
+        connect(&engine, &VideoIntercomManager::sgnVIClientStateChanage, this,
+                [&r, note](int64_t id, bool online) {
+                    note();
+                    r.sipStates.append(qMakePair(qint64(id), online));
+                });
+        connect(&engine, &VideoIntercomManager::sgnAddCallInfo, this,
+                [&r, note](int64_t id, bool orvan, int start, int duration,
+                           TarvelModel::VIStatus status) {
+                    note();
+                    r.calls.append({id, orvan, start, duration, int(status)});
+                });
+        connect(&engine, &VideoIntercomManager::sgnOperateNumChanage, this,
+                [&r, note](const Corvex::tagSIP_NUMADNDEV_INFO &entry) {
+                    note();
+                    r.operations.append(entry);
+                });
+        auto emitter = [&r] { r.emitters.insert(QThread::currentThreadId()); };
+        connect(&engine, &VideoIntercomManager::sgnVIStateChanage, this, emitter,
+                Qt::DirectConnection);
+        connect(&engine, &VideoIntercomManager::sgnVIClientStateChanage, this, emitter,
+                Qt::DirectConnection);
+        connect(&engine, &VideoIntercomManager::sgnAddCallInfo, this, emitter,
+                Qt::DirectConnection);
+    }
+
+    static void verifyCrossedThreads(const Receiver &r)
+    {
+        QVERIFY(!r.emitters.isEmpty());
+        QVERIFY(!r.emitters.contains(QThread::currentThreadId()));
+        QCOMPARE(r.receivers, QSet<Qt::HANDLE>{QThread::currentThreadId()});
+    }
+
+private slots:
+    // Invitation, cancel and bye from a known device; each is looked up by
+    // number on the SDK thread and arrives here.
+    void callStates_data()
+    {
+        QTest::addColumn<QString>("entryNumber");
+        QTest::addColumn<QString>("event");
+        QTest::addColumn<QString>("sentNumber");
+        QTest::addColumn<int>("state");
+
+        QTest::newRow("invitation") << "1001"
+                                    << "invite"
+                                    << "1001" << 1;
+        QTest::newRow("cancel") << "1001"
+                                << "cancel"
+                                << "1001" << 3;
+        QTest::newRow("bye") << "1001"
+                             << "bye"
+                             << "1001" << 6;
+        // The SDK sends "#" in a bye as "%23"; the engine decodes it.
+        QTest::newRow("bye with a hash") << "8#01"
+                                         << "bye"
+                                         << "8#01" << 6;
+        // Invitations and cancels are looked up as they come.
+        QTest::newRow("invitation keeps %23") << "8%2301"
+                                              << "invite"
+                                              << "8%2301" << 1;
+        QTest::newRow("cancel keeps %23") << "8%2301"
+                                          << "cancel"
+                                          << "8%2301" << 3;
+    }
+
+    void callStates()
+    {
+        QFETCH(QString, entryNumber);
+        QFETCH(QString, event);
+        QFETCH(QString, sentNumber);
+        QFETCH(int, state);
+        HostSandbox host;
+        auto engine = EngineTest::startedEngine();
+        QVERIFY(EngineTest::registerPcClient(*engine));
+        QVERIFY(EngineTest::addSipEntry(entryNumber.toStdString(), 21));
+        Receiver r;
+        connectReceiver(*engine, r);
+
+        if (event == "bye") {
+            QVERIFY(SdkControl::deviceInvites(sentNumber));
+            QVERIFY(engine->AcceptTalk(21, nullptr, nullptr));
+            QTRY_COMPARE_WITH_TIMEOUT(r.states.size(), 1, 5000);
+            r.states.clear();
+            QVERIFY(SdkControl::deviceHangsUp(sentNumber));
+        } else if (event == "invite") {
+            QVERIFY(SdkControl::deviceInvites(sentNumber));
+        } else {
+            QVERIFY(SdkControl::deviceInvites(sentNumber));
+            QTRY_COMPARE_WITH_TIMEOUT(r.states.size(), 1, 5000);
+            r.states.clear();
+            QVERIFY(SdkControl::deviceCancels(sentNumber));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(r.states.size(), 1, 5000);
+        QCOMPARE(r.states[0], qMakePair(qint64(21), state));
+        verifyCrossedThreads(r);
+    }
+
+    // Numbers the server core does not know raise nothing; a known number
+    // sent after them shows the unknown ones were handled and dropped.
+    void unknownNumbersRaiseNothing_data()
+    {
+        QTest::addColumn<QString>("event");
+        QTest::newRow("invitation") << "invite";
+        QTest::newRow("cancel") << "cancel";
+        QTest::newRow("bye") << "bye";
+        QTest::newRow("device SIP state") << "sipstate";
+        QTest::newRow("notification 433") << "433";
+        QTest::newRow("decoded bye of a %23 number") << "codedbye";
+    }
+
+    void unknownNumbersRaiseNothing()
+    {
+        QFETCH(QString, event);
+        HostSandbox host;
+        auto engine = EngineTest::startedEngine();
+        QVERIFY(EngineTest::registerPcClient(*engine));
+        QVERIFY(EngineTest::addSipEntry("1001", 21));
+        // Known only in its coded form: a decoded bye must not find it.
+        QVERIFY(EngineTest::addSipEntry("8%2301", 22));
+        Receiver r;
+        connectReceiver(*engine, r);
+
+        if (event == "invite")
+            QVERIFY(SdkControl::deviceInvites(QStringLiteral("5555")));
+        else if (event == "cancel")
+            QVERIFY(SdkControl::deviceCancels(QStringLiteral("5555")));
+        else if (event == "bye")
+            QVERIFY(SdkControl::deviceHangsUp(QStringLiteral("5555")));
+        else if (event == "sipstate")
+            QVERIFY(SdkControl::reportDeviceSipState(QStringLiteral("5555"), true));
+        else if (event == "433")
+            QVERIFY(SdkControl::sendNotification(433, QStringLiteral("1001")));
+        else
+            QVERIFY(SdkControl::deviceHangsUp(QStringLiteral("8#01")));
+
+        QVERIFY(SdkControl::deviceInvites(QStringLiteral("1001")));
+        QVERIFY(SdkControl::reportDeviceSipState(QStringLiteral("1001"), false));
+        QTRY_COMPARE_WITH_TIMEOUT(r.states.size() + r.sipStates.size(), 2, 5000);
+        QTest::qWait(50); // anything queued behind the barrier would show now
+        QCOMPARE(r.states, (QList<QPair<qint64, int>>{qMakePair(qint64(21), 1)}));
+        QCOMPARE(r.sipStates, (QList<QPair<qint64, bool>>{qMakePair(qint64(21), false)}));
+    }
+
+    void deviceSipState_data()
+    {
+        QTest::addColumn<bool>("online");
+        QTest::newRow("online") << true;
+        QTest::newRow("offline") << false;
+    }
+
+    void deviceSipState()
+    {
+        QFETCH(bool, online);
+        HostSandbox host;
+        auto engine = EngineTest::startedEngine();
+        QVERIFY(EngineTest::addSipEntry("1001", 21));
+        Receiver r;
+        connectReceiver(*engine, r);
+        QVERIFY(SdkControl::reportDeviceSipState(QStringLiteral("1001"), online));
+        QTRY_COMPARE_WITH_TIMEOUT(r.sipStates.size(), 1, 5000);
+        QCOMPARE(r.sipStates[0], qMakePair(qint64(21), online));
+        verifyCrossedThreads(r);
+    }
+
+    void callInfo_data()
+    {
+        QTest::addColumn<QString>("peer");
+        QTest::addColumn<qint64>("device");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("orvan");
+
+        QTest::newRow("the PC answered") << "251359514" << qint64(21) << 1 << true;
+        QTest::newRow("one character more") << "2513595140" << qint64(21) << 3 << false;
+        QTest::newRow("a prefix of the number") << "25135951" << qint64(21) << 3 << false;
+        QTest::newRow("another station") << "1002" << qint64(21) << 2 << false;
+        // The device id is taken as reported, without a look-up.
+        QTest::newRow("device the core does not know") << "1002" << qint64(777) << 4 << false;
+        QTest::newRow("a result outside the known ones") << "1002" << qint64(21) << 12 << false;
+    }
+
+    void callInfo()
+    {
+        QFETCH(QString, peer);
+        QFETCH(qint64, device);
+        QFETCH(int, status);
+        QFETCH(bool, orvan);
+        HostSandbox host;
+        auto engine = EngineTest::startedEngine();
+        Receiver r;
+        connectReceiver(*engine, r);
+
+        Corvex::tagCALL_INFO info;
+        info.strCallerNum = "1001";
+        info.iDevUniqueID = device;
+        info.strPeerNum = peer.toStdString();
+        info.iTalkTime = 42;
+        info.iStartTime = 1798761600;
+        info.iCallStatus = status;
+        QVERIFY(SdkControl::reportCallInfo(info));
+        QTRY_COMPARE_WITH_TIMEOUT(r.calls.size(), 1, 5000);
+        QCOMPARE(r.calls[0].device, device);
+        QCOMPARE(r.calls[0].orvan, orvan);
+        QCOMPARE(r.calls[0].start, 1798761600);
+        QCOMPARE(r.calls[0].duration, 42);
+        QCOMPARE(r.calls[0].status, status);
+        verifyCrossedThreads(r);
+    }
+
+    // Entry operations come back from the server core as a queued signal
+    // carrying a copy of the entry.
+    void entryOperations()
+    {
+        HostSandbox host;
+        auto engine = EngineTest::startedEngine();
+        Receiver r;
+        connectReceiver(*engine, r);
+        QVERIFY(EngineTest::addSipEntry("1001", 21));
+
+        engine->modifySipDeviceIp(21, "10.0.0.77", 37777);
+        engine->deleteSipDevice(21);
+        // The PC's own entry (id 0), added by the engine's construction, may
+        // be reported in between.
+        auto deviceOperations = [&r] {
+            QList<Corvex::tagSIP_NUMADNDEV_INFO> list;
+            for (const auto &entry : r.operations)
+                if (entry.iDevUniqueID != 0)
+                    list.append(entry);
+            return list;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(deviceOperations().size(), 3, 5000);
+        r.operations = deviceOperations();
+        QCOMPARE(r.operations[0].iOperateType, int32_t(Corvex::EM_SIPOPERATE_ADD));
+        QCOMPARE(r.operations[0].strSipNum, std::string("1001"));
+        QCOMPARE(r.operations[1].iOperateType, int32_t(Corvex::EM_SIPOPERATE_MODIFY_IP));
+        QCOMPARE(r.operations[1].iDevUniqueID, int64_t(21));
+        QCOMPARE(r.operations[1].strIP, std::string("10.0.0.77"));
+        QCOMPARE(r.operations[2].iOperateType, int32_t(Corvex::EM_SIPOPERATE_DELETE));
+        QCOMPARE(r.operations[2].iDevUniqueID, int64_t(21));
+        QCOMPARE(r.receivers, QSet<Qt::HANDLE>{QThread::currentThreadId()});
+    }
+
+    void decodeSipNumber_data()
+    {
+        QTest::addColumn<QString>("coded");
+        QTest::addColumn<QString>("plain");
+
+        QTest::newRow("nothing coded") << "1001"
+                                       << "1001";
+        QTest::newRow("one") << "10%2301"
+                             << "10#01";
+        QTest::newRow("two in a row") << "%23%23"
+                                      << "##";
+        QTest::newRow("at both ends") << "%231%23"
+                                      << "#1#";
+        QTest::newRow("incomplete") << "10%2"
+                                    << "10%2";
+        QTest::newRow("other codes kept") << "10%2A01"
+                                          << "10%2A01";
+        // Searched again from the start after each replacement.
+        QTest::newRow("nested") << "%%2323"
+                                << "%#23";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+
+    void decodeSipNumber()
+    {
+        QFETCH(QString, coded);
+        QFETCH(QString, plain);
+        std::string number = coded.toStdString();
+        VideoIntercomManager::decodeSipNumber(number);
+        QCOMPARE(QString::fromStdString(number), plain);
+    }
+
+    // Texts in the SDK's notification data are read within their fields:
+    // an invitation whose number fills the field without a terminator is
+    // looked up with the field's text only.
+    void boundedNumberField()
+    {
+        HostSandbox host;
+        auto engine = EngineTest::startedEngine();
+        const std::string fullField(Corvex::kNotifyTextSize, '7');
+        QVERIFY(EngineTest::addSipEntry(fullField, 31));
+        Receiver r;
+        connectReceiver(*engine, r);
+
+        struct Padded
+        {
+            Corvex::VtInviteNotifyData data;
+            char after[16];
+        } padded;
+        memset(&padded, 'x', sizeof padded);
+        memcpy(padded.data.szCallerNum, fullField.data(), fullField.size());
+        Corvex::VtCallNotifyParam notify;
+        notify.iNotifyType = Corvex::VtCallNotify_Invite;
+        notify.pNotifyData = &padded.data;
+        notify.iDataLen = sizeof padded.data;
+        QThread *sdk =
+            QThread::create([&] { VideoIntercomManager::sipTalkCallback(notify, engine.get()); });
+        sdk->start();
+        sdk->wait();
+        delete sdk;
+        QTRY_COMPARE_WITH_TIMEOUT(r.states.size(), 1, 5000);
+        QCOMPARE(r.states[0], qMakePair(qint64(31), 1));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_EngineNotifications)
+#include "tst_engine_notifications.moc"
