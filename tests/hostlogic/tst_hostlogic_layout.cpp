@@ -117,7 +117,7 @@ void tst_HostLogicLayout::offsets_data()
     const TarvelModel::VIPriorityRuleInfo rule;
     QTest::newRow("rule.size") << qptrdiff(sizeof(rule)) << qptrdiff(136);
     QTest::newRow("rule.text") << at(rule, rule.strRuleName) << qptrdiff(32);
-    QTest::newRow("rule.texts") << at(rule, rule.vecCallerNums) << qptrdiff(64);
+    QTest::newRow("rule.texts") << at(rule, rule.vecCallerRange) << qptrdiff(64);
     QTest::newRow("rule.members") << at(rule, rule.vecMemberDevIds) << qptrdiff(88);
 
     const TarvelModel::_AcsReaderInfo reader;

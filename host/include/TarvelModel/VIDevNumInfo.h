@@ -1,5 +1,7 @@
 #pragma once
 
+#include <Corvex/CorvexTypes.h>
+
 #include <cstdint>
 #include <string>
 
@@ -14,7 +16,7 @@ struct VIDevNumInfo
     std::string strDevIP;
     int32_t iDevPort = 0;
     int32_t iReserved108 = 0;
-    int32_t emDevType = 8; // the SDK's SIP device kind (EM_SIPDEV_TYPE)
+    Corvex::EM_SIPDEV_TYPE emDevType = Corvex::EM_SIPDEV_UNKNOWN;
     std::string strSipPassword;
     unsigned char byReserved152[248] = {};
 };

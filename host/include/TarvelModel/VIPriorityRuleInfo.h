@@ -19,7 +19,7 @@ struct VIPriorityRuleInfo
     int64_t iReserved16 = 0;
     int64_t iReserved24 = 0;
     std::string strRuleName;
-    std::vector<std::string> vecCallerNums;
+    std::vector<std::string> vecCallerRange;
     std::vector<int64_t> vecMemberDevIds; // -2 the PC
     int64_t iReserved112 = 0;
     int64_t iReserved120 = 0;

@@ -1,0 +1,27 @@
+#include "DataState.h"
+
+DataState &DataState::instance()
+{
+    static DataState state;
+    return state;
+}
+
+void DataState::reset()
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    recordDb = InstanceCount();
+    videoTalk = InstanceCount();
+    park = InstanceCount();
+    recordWritesFail = false;
+    recordWriteDelayMs = 0;
+    recordWrites = 0;
+    batchFailAtRow = -1;
+    batches = 0;
+    queries.clear();
+    deletedDevNums.clear();
+    buildings.clear();
+    persons.clear();
+    personCodes.clear();
+    doorReaders.clear();
+    acsDevices.clear();
+}
