@@ -45,6 +45,11 @@ SiteDevice fromEntry(const TarvelLogic::DeviceEntry &entry)
 
 } // namespace
 
+TarvelLogic::IDeviceManager *deviceManager()
+{
+    return &DeviceManager::instance();
+}
+
 bool addDevice(const SiteDevice &device, QString *error)
 {
     std::string why;

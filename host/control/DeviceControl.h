@@ -1,5 +1,7 @@
 #pragma once
 
+#include <TarvelLogic/IDeviceManager.h>
+
 #include <QString>
 
 #include <cstdint>
@@ -11,6 +13,9 @@
 // demo host. Deliveries go to the observers on the device manager's host
 // thread; the waits return false when their timeout passes.
 namespace KestravaControl {
+
+// The device manager the host hands to the module.
+TarvelLogic::IDeviceManager *deviceManager();
 
 struct SiteChannel
 {

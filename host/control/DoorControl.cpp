@@ -12,6 +12,11 @@ bool g_hook = addResetHook("doors", [] { DoorManager::instance().reset(); });
 
 } // namespace
 
+IDoorManager *doorManager()
+{
+    return &DoorManager::instance();
+}
+
 std::vector<DoorCommand> doorCommands()
 {
     std::vector<DoorCommand> all;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <DoorManager/IDoorManager.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -7,6 +9,9 @@
 // Scripting and inspection of the host's door manager. Answers go to the
 // observers on the door manager's host thread.
 namespace KestravaControl {
+
+// The door manager the host hands to the module.
+IDoorManager *doorManager();
 
 struct DoorCommand
 {
