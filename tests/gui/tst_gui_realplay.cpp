@@ -1,0 +1,320 @@
+#include <HostSandbox.h>
+#include <MediaControl.h>
+#include <Wait.h>
+
+#include <media/QMiniLocalRecordPlayer.h>
+#include <media/QRealPlayCtrl.h>
+#include <media/QRealPlayFunction.h>
+
+#include <QFile>
+#include <QMutex>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace {
+
+const char *kCamera = "4711$1$0$0";
+
+// What the microphone callback saw: frames, sizes, and the threads it ran on.
+struct MicProbe
+{
+    std::atomic<int> frames{0};
+    std::atomic<int> badSize{0};
+    std::atomic<int> onGuiThread{0};
+    std::atomic<int> afterStop{0};
+    std::atomic<bool> stopped{false};
+    Qt::HANDLE guiThread = nullptr;
+};
+
+void micCallback(char *data, unsigned long len, void *user)
+{
+    auto *probe = static_cast<MicProbe *>(user);
+    if (!data || len != 320)
+        ++probe->badSize;
+    if (QThread::currentThreadId() == probe->guiThread)
+        ++probe->onGuiThread;
+    if (probe->stopped.load())
+        ++probe->afterStop;
+    // A slow consumer: the stop must still wait for this call to end.
+    QThread::msleep(3);
+    ++probe->frames;
+}
+
+} // namespace
+
+class tst_GuiRealPlay : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<HostSandbox> m_host;
+    std::unique_ptr<QRealPlayCtrl> m_video;
+
+    void openVideo()
+    {
+        QSignalSpy first(m_video.get(), &QRealPlayCtrl::sgnFirstIFrameOccur);
+        QCOMPARE(m_video->OpenVideo(1, kCamera, 1, -1, true, false, true, -1, -1, true), 0);
+        QVERIFY(first.wait(3000));
+    }
+
+private slots:
+    void init()
+    {
+        m_host = std::make_unique<HostSandbox>();
+        m_video = std::make_unique<QRealPlayCtrl>(nullptr, false, false);
+        m_video->resize(640, 360);
+        m_video->show();
+    }
+
+    void cleanup()
+    {
+        m_video.reset();
+        m_host.reset();
+    }
+
+    void firstFrameIsAnnouncedOnceAndReplacesTheWaitingText()
+    {
+        m_video->SplitVideoClient(1);
+        m_video->m_pRealPlayFunction->ReadSplitInfoFromXML();
+        m_video->setWndText(-1, QStringLiteral("Call waiting..."));
+        QCOMPARE(KestravaControl::realPlayState(m_video.get()).wndText,
+                 QStringLiteral("Call waiting..."));
+        QSignalSpy first(m_video.get(), &QRealPlayCtrl::sgnFirstIFrameOccur);
+        QCOMPARE(m_video->OpenVideo(1, kCamera, 1, -1, true, false, true, -1, -1, true), 0);
+        QCOMPARE(first.count(), 0); // never inside the open call
+        QVERIFY(first.wait(3000));
+        QTest::qWait(300);
+        QCOMPARE(first.count(), 1);
+        const KestravaControl::RealPlayState state = KestravaControl::realPlayState(m_video.get());
+        QVERIFY(state.open);
+        QCOMPARE(state.cameraId, QString::fromLatin1(kCamera));
+        QVERIFY(state.framesShown > 1);
+        QVERIFY(state.wndText.isEmpty());
+        QVERIFY(state.splitInfoRead);
+
+        QCOMPARE(m_video->CloseAllWnd(), 0);
+        QVERIFY(!KestravaControl::realPlayState(m_video.get()).open);
+        m_video->setWndText(-1, QStringLiteral("Will close after 1 second!"));
+        QCOMPARE(KestravaControl::realPlayState(m_video.get()).wndText,
+                 QStringLiteral("Will close after 1 second!"));
+    }
+
+    void badCameraIdsOpenNothing_data()
+    {
+        QTest::addColumn<QByteArray>("cameraId");
+        QTest::newRow("empty") << QByteArray("");
+        QTest::newRow("no channel") << QByteArray("4711$1");
+        QTest::newRow("not a number") << QByteArray("abc$1$0$0");
+    }
+
+    void badCameraIdsOpenNothing()
+    {
+        QFETCH(QByteArray, cameraId);
+        QVERIFY(m_video->OpenVideo(1, cameraId.constData(), 1, -1, true, false, true, -1, -1,
+                                   true) != 0);
+        QVERIFY(m_video->OpenVideo(1, nullptr, 1, -1, true, false, true, -1, -1, true) != 0);
+        QVERIFY(!KestravaControl::realPlayState(m_video.get()).open);
+    }
+
+    void captureGivesTheCurrentPicture()
+    {
+        QPixmap picture;
+        QVERIFY(!m_video->Capture(-1, 1, picture)); // nothing open
+        QVERIFY(picture.isNull());
+        openVideo();
+        QVERIFY(m_video->Capture(-1, 1, picture));
+        QCOMPARE(picture.size(), QSize(960, 540));
+        KestravaControl::setMediaFailure(QStringLiteral("Capture"), 1);
+        QPixmap refused;
+        QVERIFY(!m_video->Capture(-1, 1, refused));
+        QVERIFY(refused.isNull());
+    }
+
+    void scriptedFailures_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::newRow("open") << "OpenVideo";
+        QTest::newRow("start record") << "StartRecordVideo";
+        QTest::newRow("stop record") << "StopRecordVideo";
+        QTest::newRow("start microphone") << "StartAudioCodec";
+        QTest::newRow("stop microphone") << "StopAudioCodec";
+        QTest::newRow("close") << "CloseAllWnd";
+        QTest::newRow("decode") << "DecodeAudioData";
+    }
+
+    // Each operation answers the scripted code, and a stop that reports a
+    // failure still stops.
+    void scriptedFailures()
+    {
+        QFETCH(QString, operation);
+        QTemporaryDir dir;
+        const QByteArray path = (dir.path() + QStringLiteral("/VI_Record_1.brx")).toLocal8Bit();
+        MicProbe probe;
+        probe.guiThread = QThread::currentThreadId();
+        if (operation != QLatin1String("OpenVideo"))
+            openVideo();
+        if (operation == QLatin1String("StopRecordVideo"))
+            QCOMPARE(m_video->StartRecordVideo(-1, path.constData()), 0);
+        if (operation == QLatin1String("StopAudioCodec"))
+            QCOMPARE(m_video->StartAudioCodec(-1, micCallback, &probe), 0);
+
+        KestravaControl::setMediaFailure(operation, 77);
+        char audio[160] = {};
+        int result = 0;
+        if (operation == QLatin1String("OpenVideo"))
+            result = m_video->OpenVideo(1, kCamera, 1, -1, true, false, true, -1, -1, true);
+        else if (operation == QLatin1String("StartRecordVideo"))
+            result = m_video->StartRecordVideo(-1, path.constData());
+        else if (operation == QLatin1String("StopRecordVideo"))
+            result = m_video->StopRecordVideo(-1);
+        else if (operation == QLatin1String("StartAudioCodec"))
+            result = m_video->StartAudioCodec(-1, micCallback, &probe);
+        else if (operation == QLatin1String("StopAudioCodec"))
+            result = m_video->StopAudioCodec(-1);
+        else if (operation == QLatin1String("CloseAllWnd"))
+            result = m_video->CloseAllWnd();
+        else
+            result = m_video->DecodeAudioData(-1, audio, sizeof audio);
+        QCOMPARE(result, 77);
+
+        const KestravaControl::RealPlayState state = KestravaControl::realPlayState(m_video.get());
+        QVERIFY(!state.microphoneRunning);
+        QVERIFY(!state.recording);
+        QCOMPARE(state.framesDecoded, qint64(0));
+        if (operation == QLatin1String("OpenVideo"))
+            QVERIFY(!state.open);
+
+        KestravaControl::setMediaFailure(operation, 0);
+        if (operation == QLatin1String("DecodeAudioData")) {
+            QCOMPARE(m_video->DecodeAudioData(-1, audio, sizeof audio), 0);
+            QCOMPARE(KestravaControl::realPlayState(m_video.get()).framesDecoded, qint64(1));
+        }
+    }
+
+    void microphoneStopsBeforeStopReturns()
+    {
+        openVideo();
+        MicProbe probe;
+        probe.guiThread = QThread::currentThreadId();
+        QCOMPARE(m_video->StartAudioCodec(-1, micCallback, &probe), 0);
+        QVERIFY(m_video->StartAudioCodec(-1, micCallback, &probe) != 0); // already running
+        QVERIFY(KestravaControl::waitFor([&probe] { return probe.frames.load() >= 10; }, 3000));
+        QCOMPARE(m_video->StopAudioCodec(-1), 0);
+        probe.stopped = true;
+        const int atStop = probe.frames.load();
+        QTest::qWait(120); // six frame periods
+        QCOMPARE(probe.frames.load(), atStop);
+        QCOMPARE(probe.afterStop.load(), 0);
+        QCOMPARE(probe.badSize.load(), 0);
+        QCOMPARE(probe.onGuiThread.load(), 0);
+        QVERIFY(!KestravaControl::realPlayState(m_video.get()).microphoneRunning);
+        QVERIFY(m_video->StopAudioCodec(-1) != 0); // nothing left to stop
+
+        // Started again, and ended by the widget's destruction.
+        probe.stopped = false;
+        QCOMPARE(m_video->StartAudioCodec(-1, micCallback, &probe), 0);
+        QVERIFY(KestravaControl::waitFor([&probe, atStop] { return probe.frames.load() > atStop; }, 3000));
+        m_video.reset();
+        probe.stopped = true;
+        const int atDestruction = probe.frames.load();
+        QTest::qWait(60);
+        QCOMPARE(probe.frames.load(), atDestruction);
+    }
+
+    void decodingIsCountedFromManyThreads()
+    {
+        openVideo();
+        constexpr int kThreads = 4;
+        constexpr int kFrames = 500;
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t)
+            threads.emplace_back([this] {
+                char frame[160] = {};
+                for (int i = 0; i < kFrames; ++i)
+                    m_video->DecodeAudioData(-1, frame, sizeof frame);
+            });
+        for (std::thread &t : threads)
+            t.join();
+        const KestravaControl::RealPlayState state = KestravaControl::realPlayState(m_video.get());
+        QCOMPARE(state.framesDecoded, qint64(kThreads * kFrames));
+        QCOMPARE(state.bytesDecoded, qint64(kThreads * kFrames * 160));
+        char frame[4] = {};
+        QVERIFY(m_video->DecodeAudioData(-1, nullptr, 4) != 0);
+        QVERIFY(m_video->DecodeAudioData(-1, frame, 0) != 0);
+        QCOMPARE(KestravaControl::realPlayState(m_video.get()).framesDecoded,
+                 qint64(kThreads * kFrames));
+    }
+
+    void recordingPlaysInTheLocalPlayer()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.path() + QStringLiteral("/VI_Record_2027.brx");
+        QVERIFY(m_video->StartRecordVideo(-1, path.toLocal8Bit().constData()) != 0); // not open
+        openVideo();
+        QCOMPARE(m_video->StartRecordVideo(-1, path.toLocal8Bit().constData()), 0);
+        QVERIFY(m_video->StartRecordVideo(-1, path.toLocal8Bit().constData()) != 0); // already
+        QVERIFY(KestravaControl::realPlayState(m_video.get()).recording);
+        QTest::qWait(600);
+        QCOMPARE(m_video->StopRecordVideo(-1), 0);
+        QVERIFY(m_video->StopRecordVideo(-1) != 0);
+        QVERIFY(!KestravaControl::realPlayState(m_video.get()).recording);
+
+        QMiniLocalRecordPlayer player;
+        player.resize(400, 300);
+        player.show();
+        QCOMPARE(player.PlayRecord(path, QStringLiteral("4711$0$0$0")), 0);
+        player.OpenSound();
+        player.SetVolume(62);
+        KestravaControl::RecordPlayerState state = KestravaControl::recordPlayerState(&player);
+        QVERIFY(state.playing);
+        QVERIFY(state.frameCount >= 4);
+        QVERIFY(state.sound);
+        QCOMPARE(state.volume, 62u);
+        QCOMPARE(state.param, QStringLiteral("4711$0$0$0"));
+        const int frames = state.frameCount;
+        QTRY_VERIFY_WITH_TIMEOUT(KestravaControl::recordPlayerState(&player).finished, 5000);
+        QCOMPARE(KestravaControl::recordPlayerState(&player).framesShown, frames);
+        player.CloseSound();
+        player.CloseRecord();
+        QVERIFY(!KestravaControl::recordPlayerState(&player).playing);
+    }
+
+    void recordingCutOffStillPlaysItsWholeFrames()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.path() + QStringLiteral("/cut.brx");
+        openVideo();
+        QCOMPARE(m_video->StartRecordVideo(-1, path.toLocal8Bit().constData()), 0);
+        QTest::qWait(400);
+        QCOMPARE(m_video->StopRecordVideo(-1), 0);
+        QFile file(path);
+        const qint64 size = file.size();
+        QVERIFY(file.resize(size - 1000)); // the end chunk and part of the last picture go
+        QMiniLocalRecordPlayer player;
+        QCOMPARE(player.PlayRecord(path, QStringLiteral("4711$0$0$0")), 0);
+        QVERIFY(KestravaControl::recordPlayerState(&player).frameCount >= 1);
+    }
+
+    void playerRefusesWhatIsNoRecording()
+    {
+        QTemporaryDir dir;
+        QMiniLocalRecordPlayer player;
+        QVERIFY(player.PlayRecord(dir.path() + QStringLiteral("/missing.brx"), QString()) != 0);
+        const QString other = dir.path() + QStringLiteral("/picture.jpg");
+        QFile file(other);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("\xff\xd8\xff\xe0 not a recording");
+        file.close();
+        QVERIFY(player.PlayRecord(other, QString()) != 0);
+        QVERIFY(!KestravaControl::recordPlayerState(&player).playing);
+    }
+};
+
+QTEST_MAIN(tst_GuiRealPlay)
+#include "tst_gui_realplay.moc"
