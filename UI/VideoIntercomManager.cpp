@@ -582,7 +582,7 @@ VideoIntercomManager::addSipDevices(const std::vector<TarvelModel::VIDevNumInfo>
         const char *pszIP = pDevice->GetIP();
         Corvex::tagSIP_NUMADNDEV_INFO entry;
         entry.strSipNum = row.strSipNum;
-        entry.emDevType = static_cast<Corvex::EM_SIPDEV_TYPE>(row.emDevType);
+        entry.emDevType = row.emDevType;
         entry.strPassword = row.strSipPassword;
         entry.strIP = pszIP ? pszIP : "";
         entry.iDevUniqueID = row.nDevUniqueID;
@@ -625,7 +625,7 @@ void VideoIntercomManager::syncCallRules(
             if (bFound)
                 record.vecAnswerSipNums.push_back(strNum);
         }
-        record.vecCallerRange = rule.vecCallerNums;
+        record.vecCallerRange = rule.vecCallerRange;
         m_pServerCore->OperateQeltRule(record);
     }
 }
