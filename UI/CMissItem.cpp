@@ -2,9 +2,7 @@
 
 #include "ui_CMissItem.h"
 
-CMissItem::CMissItem(QWidget *parent)
-    : QWidget(parent)
-    , ui(std::make_unique<Ui::CMissItem>())
+CMissItem::CMissItem(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::CMissItem>())
 {
     ui->setupUi(this);
     ui->pushButtonCallBack->setFocusPolicy(Qt::NoFocus);

@@ -16,10 +16,9 @@
 namespace {
 
 // What each key types, in key order; the key's image number is its index + 1.
-const char *const kKeyTexts[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0",
-                                 "Q", "W", "E", "R", "T", "Y", "U", "I", "O", "P",
-                                 "A", "S", "D", "F", "G", "H", "J", "K", "L",
-                                 "-", "Z", "X", "C", "V", "B", "N", "M", "#"};
+const char *const kKeyTexts[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "Q", "W", "E",
+                                 "R", "T", "Y", "U", "I", "O", "P", "A", "S", "D", "F", "G", "H",
+                                 "J", "K", "L", "-", "Z", "X", "C", "V", "B", "N", "M", "#"};
 constexpr int kKeyCount = int(sizeof(kKeyTexts) / sizeof(kKeyTexts[0]));
 constexpr int kFirstGridKeys = 20;
 constexpr int kFirstGridColumns = 10;
@@ -48,8 +47,7 @@ QString KeyStyleSheet(int imageNumber, const QString &folder)
 } // namespace
 
 CQuickDialPadDialog::CQuickDialPadDialog(QWidget *parent)
-    : QDialog(parent)
-    , ui(std::make_unique<Ui::CQuickDialPadDialog>())
+    : QDialog(parent), ui(std::make_unique<Ui::CQuickDialPadDialog>())
 {
     ui->setupUi(this);
     UICommonMdl::CommonFun::SetStyleSheet(this, QString(), QString(), QStringLiteral("Kestrava"));
@@ -63,7 +61,8 @@ CQuickDialPadDialog::CQuickDialPadDialog(QWidget *parent)
     ui->pushButtonDial->setChecked(true);
 
     ui->pushButtonDial->setText(QCoreApplication::translate("QObject", "Dial"));
-    ui->pushButtonMissCall->setText(QCoreApplication::translate("QObject", "Missed video intercom"));
+    ui->pushButtonMissCall->setText(
+        QCoreApplication::translate("QObject", "Missed video intercom"));
 
     CreateKeyboard();
 

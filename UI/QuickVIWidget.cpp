@@ -39,8 +39,7 @@ bool IsDrawnState(QuickVIState state)
 } // namespace
 
 QuickVIWidget::QuickVIWidget(QWidget *parent)
-    : QWidget(parent, Qt::WindowFlags())
-    , ui(std::make_unique<Ui::QuickVIWidget>())
+    : QWidget(parent, Qt::WindowFlags()), ui(std::make_unique<Ui::QuickVIWidget>())
 {
     ui->setupUi(this);
     // A child of the host window that stays above its siblings.
@@ -101,10 +100,9 @@ void QuickVIWidget::LoadSkinImages()
     m_vecImages.clear();
     for (const char *name : kStateImages) {
         const QPixmap maskImage(path.arg(skin, QLatin1String(name) + QLatin1String("_mask")));
-        m_vecMasks.append(maskImage.isNull()
-                              ? QBitmap()
-                              : maskImage.createMaskFromColor(QColor(0, 0, 0, 255),
-                                                              Qt::MaskOutColor));
+        m_vecMasks.append(maskImage.isNull() ? QBitmap()
+                                             : maskImage.createMaskFromColor(QColor(0, 0, 0, 255),
+                                                                             Qt::MaskOutColor));
     }
     for (const char *name : kStateImages)
         m_vecImages.append(QPixmap(path.arg(skin, QLatin1String(name))));
@@ -215,9 +213,10 @@ void QuickVIWidget::AddMissedRecord(const TarvelModel::VIRecordInfo &record)
     // A device without a SIP number cannot be called back.
     if (!core || !core->GetNumForDevId(record.nDevUniqueID, number))
         return;
-    m_pDialPad->AddMissedItem(QString::fromUtf8(record.strDevName.c_str()),
-                              QDateTime::currentDateTime().toString(QStringLiteral("yy/MM/dd hh:mm")),
-                              record.nDevUniqueID);
+    m_pDialPad->AddMissedItem(
+        QString::fromUtf8(record.strDevName.c_str()),
+        QDateTime::currentDateTime().toString(QStringLiteral("yy/MM/dd hh:mm")),
+        record.nDevUniqueID);
 }
 
 void QuickVIWidget::RemoveMissedRecord(int64_t devUniqueID)

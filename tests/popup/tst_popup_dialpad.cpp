@@ -13,7 +13,6 @@
 
 #include <memory>
 
-
 // The dial pad and its missed-call rows, in a host-like window, offscreen.
 class tst_PopupDialPad : public QObject
 {
@@ -126,8 +125,7 @@ void tst_PopupDialPad::keysAppendTheirTextInClickOrder_data()
     QTest::addColumn<QStringList>("keys");
     QTest::addColumn<QString>("expected");
     QTest::newRow("one digit") << QStringList{"2"} << "1#1#80012";
-    QTest::newRow("letters and marks")
-        << QStringList{"Q", "-", "#", "M", "0"} << "1#1#8001Q-#M0";
+    QTest::newRow("letters and marks") << QStringList{"Q", "-", "#", "M", "0"} << "1#1#8001Q-#M0";
     QTest::newRow("corners of both grids")
         << QStringList{"1", "0", "Q", "P", "A", "L", "-", "#"} << "1#1#800110QPAL-#";
 }
@@ -187,11 +185,16 @@ void tst_PopupDialPad::keyImagesFollowTheSkinName_data()
 {
     QTest::addColumn<QString>("skin");
     QTest::addColumn<QString>("folder");
-    QTest::newRow("White") << "White" << "White";
-    QTest::newRow("capitals") << "WHITE" << "White";
-    QTest::newRow("lower case inside") << "classic_white_2" << "White";
-    QTest::newRow("DustyBlue") << "DustyBlue" << "DustyBlue";
-    QTest::newRow("other name") << "Graphite" << "DustyBlue";
+    QTest::newRow("White") << "White"
+                           << "White";
+    QTest::newRow("capitals") << "WHITE"
+                              << "White";
+    QTest::newRow("lower case inside") << "classic_white_2"
+                                       << "White";
+    QTest::newRow("DustyBlue") << "DustyBlue"
+                               << "DustyBlue";
+    QTest::newRow("other name") << "Graphite"
+                                << "DustyBlue";
 }
 
 void tst_PopupDialPad::keyImagesFollowTheSkinName()
@@ -298,7 +301,10 @@ void tst_PopupDialPad::callBackCallsOnceAndRemovesEveryRowOfTheDevice()
     QCOMPARE(spy.count(), 1);
     QCOMPARE(spy.at(0).at(0).value<int64_t>(), int64_t(5));
     QCOMPARE(rowIds(), (QList<int64_t>{7}));
-    // Both rows of device 5 go, on a later pass than their own click.
+    // The rows leave the list at once; their widgets go on a later pass, never
+    // inside their own click.
+    QVERIFY(clicked);
+    QVERIFY(!clicked->isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(!clicked && !other, 2000);
     QCOMPARE(missedList()->count(), 1);
 }
