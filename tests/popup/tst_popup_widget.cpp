@@ -191,7 +191,8 @@ void tst_PopupWidget::ringEndsForTheCurrentDevice()
     ring(kDevice);
     QCOMPARE(m_popup->width(), 202);
     QCOMPARE(m_popup->x(), 1000 - 202);
-    QVERIFY(labelText().endsWith("Incoming call"));
+    // The host does not know the device: the text stands alone.
+    QCOMPARE(labelText(), QString("Incoming call"));
 
     m_popup->OnVIStateChanged(kDevice, VideoIntercomState(notification));
     QCOMPARE(m_popup->GetDevUniqueID(), device);
