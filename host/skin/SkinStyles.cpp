@@ -132,19 +132,20 @@ QHeaderView::section:last { border-right: none; }
 #pushButtonDial, #pushButtonMissCall { background: transparent; border: none; border-radius: 0;
     border-bottom: 2px solid transparent; color: @textDim; padding: 0 10px; font-size: 13px; }
 #pushButtonDial:hover, #pushButtonMissCall:hover { color: @text; }
-#pushButtonDial:checked, #pushButtonMissCall:checked { color: @accent; font-weight: bold;
+#pushButtonDial:checked, #pushButtonMissCall:checked { color: @accent;
     border-bottom: 2px solid @accent; }
 #pushButtonClose { border: none; padding: 0; min-height: 0; background: transparent;
                    image: url(@img/dialog_close_n.png); }
 #pushButtonClose:hover { image: url(@img/dialog_close_h.png); }
 #widgetDial { background: @window; }
 #lineEdit { background: transparent; border: none; border-bottom: 1px solid @border;
-            border-radius: 0; color: @text; font-weight: bold; }
+            border-radius: 0; color: @text; font-weight: bold; font-size: 16pt; }
 #pushButtonDel { border: none; padding: 0; min-height: 0; background: transparent;
                  image: url(@img/backspace_n.png); }
 #pushButtonDel:hover { image: url(@img/backspace_h.png); }
 #widgetKeyboard { background: @window; }
-#pushButtonOK { border: none; border-radius: 0; background: @green; image: url(@img/dial_call.png); }
+#pushButtonOK { border: none; border-radius: 0; min-height: 55px; background: @green;
+                image: url(@img/dial_call.png); }
 #pushButtonOK:hover { background: @greenLight; }
 #pushButtonOK:pressed { background: @greenDark; }
 #widgetMissCall { background: @base; }
@@ -154,7 +155,7 @@ QHeaderView::section:last { border-right: none; }
 #CMissItem { background: transparent; }
 #labelNum { color: @text; }
 #labelTime { color: @textDim; }
-#pushButtonCallBack { border: none; padding: 0; min-height: 0; background: transparent;
+#pushButtonCallBack { border: none; padding: 0; min-height: 20px; background: transparent;
                       image: url(@img/miss_callback_n.png); }
 #pushButtonCallBack:hover { image: url(@img/miss_callback_h.png); }
 
