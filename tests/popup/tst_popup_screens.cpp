@@ -2,6 +2,7 @@
 #include "HostServiceTable.h"
 #include "QuickVIWidget.h"
 
+#include <DeviceControl.h>
 #include <HostSandbox.h>
 #include <PluginHostControl.h>
 
@@ -54,6 +55,13 @@ void tst_PopupScreens::skins()
     QFETCH(QString, skin);
     HostSandbox sandbox;
     KestravaControl::setSkinVersion(skin);
+    ResourceManagerList managers{KestravaControl::serviceDirectory()};
+    FillHostServiceTable(managers, g_hostServiceTable);
+    KestravaControl::SiteDevice caller;
+    caller.id = 7;
+    caller.name = "Gate station at the north entrance";
+    caller.ip = "10.0.0.7";
+    QVERIFY(KestravaControl::addDevice(caller));
 
     const bool light = skin.contains("White");
     QWidget window;
@@ -94,6 +102,7 @@ void tst_PopupScreens::skins()
     save("dialpad_missed");
     popup.onQuickAcceptVIClicked(); // at rest: the dial page
     save("dialpad_dial");
+    g_hostServiceTable = HostServiceTable();
 
     for (const char *name : {"call_normal", "call_missed", "call_ring", "call_normal_mask",
                              "call_missed_mask", "call_ring_mask"}) {
