@@ -77,6 +77,55 @@ class tst_EngineNotifications : public QObject
     }
 
 private slots:
+    // The page connects to the engine by signature text; the signals and
+    // slots keep their declared order and parameter lists.
+    void signatures()
+    {
+        const QMetaObject &meta = VideoIntercomManager::staticMetaObject;
+        const char *const methods[] = {
+            "sgnDealRegisterEvent(const void*,bool)",
+            "sgnDealByeEvent(const void*)",
+            "sgnDealInviteEvent(const void*)",
+            "sgnDealCancelEvent(const void*)",
+            "sgnVIClientStateChanage(int64_t,bool)",
+            "sgnVIStateChanage(int64_t,VideoIntercomState)",
+            "sgnOperateNumChanage(Corvex::tagSIP_NUMADNDEV_INFO)",
+            "sgnAddCallInfo(int64_t,bool,int,int,TarvelModel::VIStatus)",
+            "onRegisterTimeout()",
+            "onDealRegisterEvent(const void*,bool)",
+            "onDealByeEvent(const void*)",
+            "onDealInviteEvent(const void*)",
+            "onDealCancelEvent(const void*)",
+            "onClientStateChanage(int64_t,bool)",
+        };
+        for (int i = 0; i < 14; ++i) {
+            const QByteArray normalized = QMetaObject::normalizedSignature(methods[i]);
+            QCOMPARE(meta.indexOfMethod(normalized), meta.methodOffset() + i);
+        }
+        QCOMPARE(meta.methodCount() - meta.methodOffset(), 14);
+
+        HostSandbox host;
+        VideoIntercomManager engine;
+        QObject receiver;
+        QVERIFY(QObject::connect(&engine,
+                                 SIGNAL(sgnVIStateChanage(const int64_t, const VideoIntercomState)),
+                                 &receiver, SLOT(deleteLater())));
+        QVERIFY(QObject::connect(&engine,
+                                 SIGNAL(sgnAddCallInfo(const int64_t, const bool, const int,
+                                                       const int, TarvelModel::VIStatus)),
+                                 &receiver, SLOT(deleteLater())));
+        QVERIFY(QObject::connect(
+            &engine, SIGNAL(sgnOperateNumChanage(const Corvex::tagSIP_NUMADNDEV_INFO &)), &receiver,
+            SLOT(deleteLater())));
+        QVERIFY(QObject::connect(&engine,
+                                 SIGNAL(sgnVIClientStateChanage(const int64_t, const bool)),
+                                 &receiver, SLOT(deleteLater())));
+        // Every type the signals carry across threads is known by name.
+        for (const char *type : {"int64_t", "const void*", "VideoIntercomState",
+                                 "TarvelModel::VIStatus", "Corvex::tagSIP_NUMADNDEV_INFO"})
+            QVERIFY2(QMetaType::type(type) != QMetaType::UnknownType, type);
+    }
+
     // Invitation, cancel and bye from a known device; each is looked up by
     // number on the SDK thread and arrives here.
     void callStates_data()
