@@ -2,13 +2,18 @@
 
 #include "HostReset.h"
 
+#include <TarvelComponent/VideoIntercomTreeCtrl.h>
+#include <TarvelModel/VideoIntercomTreeModelEx.h>
 #include <UICommonMdl/CCheckComboBox.h>
 
 #include "KvGUI/MessageBoxState.h"
+#include "TarvelComponent/TreeDelegate.h"
+#include "TarvelModel/TreeModelRegistry.h"
 #include "UICommonMdl/StyleLog.h"
 
 #include <QListView>
 #include <QMutexLocker>
+#include <QTreeView>
 
 namespace KestravaControl {
 
@@ -54,6 +59,31 @@ QList<StyleApplied> styleSheetsApplied()
 QAbstractItemView *checkComboPopupView(UICommonMdl::CCheckComboBox *box)
 {
     return box ? box->findChild<QListView *>(QStringLiteral("checkComboView")) : nullptr;
+}
+
+QTreeView *treeView(TarvelComponent::VideoIntercomTreeCtrl *tree)
+{
+    return tree ? tree->findChild<QTreeView *>(QStringLiteral("videoIntercomTreeView")) : nullptr;
+}
+
+QRect treeCallButtonRect(TarvelComponent::VideoIntercomTreeCtrl *tree, const QModelIndex &index)
+{
+    QTreeView *view = treeView(tree);
+    if (!view)
+        return QRect();
+    return TarvelComponent::TreeDelegate::callButtonRect(view->visualRect(index),
+                                                         view->viewport()->width());
+}
+
+QList<TarvelModel::VideoIntercomTreeModelEx *> treeModels()
+{
+    return TreeModelRegistry::models();
+}
+
+void refreshDeviceTrees()
+{
+    for (TarvelModel::VideoIntercomTreeModelEx *model : TreeModelRegistry::models())
+        model->Reload();
 }
 
 } // namespace KestravaControl

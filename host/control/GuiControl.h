@@ -1,11 +1,20 @@
 #pragma once
 
 #include <QList>
+#include <QModelIndex>
+#include <QRect>
 #include <QString>
 
 class QAbstractItemView;
+class QTreeView;
 namespace UICommonMdl {
 class CCheckComboBox;
+}
+namespace TarvelComponent {
+class VideoIntercomTreeCtrl;
+}
+namespace TarvelModel {
+class VideoIntercomTreeModelEx;
 }
 
 // Scripting and inspection of the host's GUI toolkit, for tests and the demo host.
@@ -42,5 +51,17 @@ QList<StyleApplied> styleSheetsApplied();
 // --- check combo box ---
 // The list view of the box's popup (its rows are the checkable items).
 QAbstractItemView *checkComboPopupView(UICommonMdl::CCheckComboBox *box);
+
+// --- device tree ---
+// The tree view inside a tree control.
+QTreeView *treeView(TarvelComponent::VideoIntercomTreeCtrl *tree);
+// Where a device row's call button is, in the view's viewport.
+QRect treeCallButtonRect(TarvelComponent::VideoIntercomTreeCtrl *tree, const QModelIndex &index);
+// The tree models that exist; GUI thread.
+QList<TarvelModel::VideoIntercomTreeModelEx *> treeModels();
+// Rebuilds every tree model from the park and the device manager, as the
+// host does when its devices change (GUI thread): models announce new
+// devices (SignalInsertNewData) and a changed tree (SignalFilterChanged).
+void refreshDeviceTrees();
 
 } // namespace KestravaControl

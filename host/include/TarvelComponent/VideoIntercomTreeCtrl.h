@@ -58,8 +58,6 @@ public:
     // Starts editing the item's name.
     void EditItem(const QModelIndex &index);
 
-    QTreeView *view() const { return m_view; }
-
 signals:
     // An item was clicked; button is the Qt::MouseButton (1 the left one).
     void SignalClicked(const QModelIndex &index, int button);

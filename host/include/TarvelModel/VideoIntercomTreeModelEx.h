@@ -24,7 +24,8 @@ public:
     enum Role {
         NodeIdRole = 1057,    // int64: building id, or the device id of a device
         NodeTypeRole = 1058,  // int: NodeType
-        DeviceKindRole = 1059 // int: the device's Corvex::EM_SIPDEV_TYPE
+        DeviceKindRole = 1059, // int: the device's Corvex::EM_SIPDEV_TYPE
+        OnlineRole = 1060      // bool: a device node's online state when last built
     };
     enum NodeType { DeviceNode = 2, Level0Node = 256, Level1Node = 257, Level2Node = 258 };
 
@@ -38,6 +39,8 @@ public:
     bool IsOnlyZelkCheck() const { return m_onlyZelkCheck; }
 
     // Builds the tree anew from the park data and the device manager.
+    // Announces SignalInsertNewData when devices were added since the last
+    // build, and SignalFilterChanged when what the tree shows changed.
     void Reload();
 
 signals:
@@ -52,6 +55,7 @@ private:
     int m_mode;
     Corvex::CVideoIntercomServerCore *m_pServerCore = nullptr;
     bool m_onlyZelkCheck = false;
+    bool m_built = false;
 };
 
 } // namespace TarvelModel

@@ -1,6 +1,57 @@
 #include <TarvelModel/VideoIntercomTreeModelEx.h>
 
+#include <Corvex/CVideoIntercomServerCore.h>
+#include <KvGUI/KvSkin.h>
+#include <TarvelLogic/IDeviceManager.h>
+#include <TarvelModel/VIParkDataManagerEx.h>
+
+#include "TarvelModel/HostDatabase.h"
+#include "TarvelModel/TreeModelRegistry.h"
+
+#include <QHash>
+#include <QIcon>
+#include <QSet>
+#include <QSqlQuery>
+#include <QVariant>
+
 namespace TarvelModel {
+
+namespace {
+
+// The SIP device kind of every intercom device, from the host's table of SIP
+// numbers (the kind the module's start-up also reads there).
+QHash<qint64, int> deviceKinds()
+{
+    QHash<qint64, int> kinds;
+    QSqlDatabase db = HostDatabase::connection();
+    if (!db.isValid() || !db.isOpen())
+        return kinds;
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("SELECT DevUniqueID, DevType FROM VideoTalkDevNum")))
+        return kinds;
+    while (query.next())
+        kinds.insert(query.value(0).toLongLong(),
+                     query.value(1).isNull() ? 8 : query.value(1).toInt());
+    return kinds;
+}
+
+bool isDoorKind(int kind)
+{
+    return kind == 0 || kind == 2 || kind == 4 || kind == 5 || kind == 6;
+}
+
+QIcon treeIcon(const QString &name)
+{
+    return QIcon(QStringLiteral("./Skin/%1/TreeIcon/%2.png").arg(KvGUI::GetSkinVersion(), name));
+}
+
+QString deviceIconName(int kind, bool online)
+{
+    const char *family = kind == 7 ? "Fenn" : isDoorKind(kind) || kind == 8 ? "Zelk" : "Lusk";
+    return QLatin1String(family) + (online ? QLatin1String("Online") : QLatin1String("Offline"));
+}
+
+} // namespace
 
 VideoIntercomTreeModelEx::VideoIntercomTreeModelEx(TarvelLogic::IDeviceManager *deviceManager,
                                                    VIParkDataManagerEx *parkData, int mode,
@@ -11,14 +62,20 @@ VideoIntercomTreeModelEx::VideoIntercomTreeModelEx(TarvelLogic::IDeviceManager *
     , m_mode(mode)
 {
     setColumnCount(1);
+    TreeModelRegistry::add(this);
     Reload();
 }
 
-VideoIntercomTreeModelEx::~VideoIntercomTreeModelEx() = default;
+VideoIntercomTreeModelEx::~VideoIntercomTreeModelEx()
+{
+    TreeModelRegistry::remove(this);
+}
 
 void VideoIntercomTreeModelEx::SetVideoIntercomServerCore(Corvex::CVideoIntercomServerCore *core)
 {
     m_pServerCore = core;
+    // The SIP numbers go into the device rows' tooltips.
+    Reload();
 }
 
 void VideoIntercomTreeModelEx::EnableOnlyZelkCheck(bool enable)
@@ -28,7 +85,85 @@ void VideoIntercomTreeModelEx::EnableOnlyZelkCheck(bool enable)
 
 void VideoIntercomTreeModelEx::Reload()
 {
+    QSet<qint64> before;
+    QStringList shownBefore;
+    std::function<void(const QStandardItem *)> remember = [&](const QStandardItem *parent) {
+        for (int row = 0; row < parent->rowCount(); ++row) {
+            const QStandardItem *child = parent->child(row);
+            if (child->data(NodeTypeRole).toInt() == DeviceNode)
+                before.insert(child->data(NodeIdRole).toLongLong());
+            shownBefore << child->text() + QLatin1Char('/') + child->data(NodeIdRole).toString();
+            remember(child);
+        }
+    };
+    remember(invisibleRootItem());
+
+    // One reset for the whole build; the item signals in between stay quiet.
+    beginResetModel();
+    const bool wasBlocked = blockSignals(true);
     removeRows(0, rowCount());
+
+    const QHash<qint64, int> kinds = deviceKinds();
+    QHash<qint64, QStandardItem *> buildings;
+    QSet<qint64> after;
+    QStringList shownAfter;
+    const std::vector<VIBuildingInfo> park =
+        m_pParkData ? m_pParkData->GetAllBuildings() : std::vector<VIBuildingInfo>();
+    for (const VIBuildingInfo &building : park) {
+        if (building.level < 0 || building.level > 2)
+            continue;
+        QStandardItem *parent = building.level == 0 ? invisibleRootItem()
+                                                    : buildings.value(building.nParentID, nullptr);
+        if (!parent)
+            continue; // a node whose parent the park does not hold
+        auto *node = new QStandardItem(QString::fromStdString(building.strName));
+        static const char *const icons[] = {"Area", "Building", "Unit"};
+        node->setIcon(treeIcon(QLatin1String(icons[building.level])));
+        node->setData(qint64(building.nBuildingID), NodeIdRole);
+        node->setData(Level0Node + building.level, NodeTypeRole);
+        node->setEditable(false);
+        node->setCheckable(false);
+        parent->appendRow(node);
+        buildings.insert(building.nBuildingID, node);
+        shownAfter << node->text() + QLatin1Char('/') + node->data(NodeIdRole).toString();
+
+        for (int64_t id : building.vecDevUniqueIDs) {
+            HostDeviceInfo info;
+            if (!m_pDeviceManager || m_pDeviceManager->GetDeviceInfo(id, info) != 0)
+                continue; // a device that the host no longer has
+            const int kind = kinds.value(id, 8);
+            const bool online = m_pDeviceManager->IsDeviceOnline(id);
+            auto *device = new QStandardItem(QString::fromStdString(info.strName));
+            device->setIcon(treeIcon(deviceIconName(kind, online)));
+            device->setData(qint64(id), NodeIdRole);
+            device->setData(int(DeviceNode), NodeTypeRole);
+            device->setData(kind, DeviceKindRole);
+            device->setData(online, OnlineRole);
+            device->setEditable(false);
+            std::string number;
+            QString tip = device->text();
+            if (m_pServerCore && m_pServerCore->GetNumForDevId(id, number))
+                tip += QStringLiteral("\n%1 %2").arg(tr("SIP number:"),
+                                                     QString::fromStdString(number));
+            if (!online)
+                tip += QLatin1Char('\n') + tr("Offline");
+            device->setToolTip(tip);
+            node->appendRow(device);
+            after.insert(id);
+            shownAfter << device->text() + QLatin1Char('/') + device->data(NodeIdRole).toString();
+        }
+    }
+    blockSignals(wasBlocked);
+    endResetModel();
+
+    const bool firstBuild = !m_built;
+    m_built = true;
+    if (firstBuild)
+        return;
+    if (!(after - before).isEmpty())
+        emit SignalInsertNewData();
+    if (shownAfter != shownBefore)
+        emit SignalFilterChanged();
 }
 
 } // namespace TarvelModel
