@@ -87,6 +87,10 @@ private slots:
     void setStateOutOfRange_data();
     void setStateOutOfRange();
     void dialPadSignalsAreForwarded();
+    void paintShapesThePopup_data();
+    void paintShapesThePopup();
+    void missingSkinLeavesTheWholeRectangle();
+    void paintRaisesThePopupAboveItsSiblings();
 
     void drag_data();
     void drag();
@@ -461,6 +465,75 @@ void tst_PopupWidget::dialPadSignalsAreForwarded()
     QCOMPARE(byDevice.count(), 1);
     QCOMPARE(byDevice.at(0).at(0).value<int64_t>(), kDevice);
     QVERIFY(m_popup->IsMissedListEmpty());
+}
+
+void tst_PopupWidget::paintShapesThePopup_data()
+{
+    QTest::addColumn<QString>("skin");
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QString>("image");
+    for (const QString &skin : {QString("DustyBlue"), QString("White")}) {
+        QTest::newRow(qPrintable(skin + " normal")) << skin << 1 << "call_normal";
+        QTest::newRow(qPrintable(skin + " missed")) << skin << 2 << "call_missed";
+        QTest::newRow(qPrintable(skin + " ring")) << skin << 3 << "call_ring";
+    }
+}
+
+void tst_PopupWidget::paintShapesThePopup()
+{
+    QFETCH(QString, skin);
+    QFETCH(int, state);
+    QFETCH(QString, image);
+    KestravaControl::setSkinVersion(skin);
+    delete m_popup;
+    m_popup = new QuickVIWidget(m_host);
+    m_popup->show();
+    if (state == 2)
+        goMissed();
+    if (state == 3)
+        ring(kDevice);
+    m_popup->grab();
+
+    // The black pixels of the mask image are the popup's visible part.
+    const QImage mask(QString("./Skin/%1/Kestrava/%2_mask.png").arg(skin, image));
+    QVERIFY(!mask.isNull());
+    QCOMPARE(mask.size(), m_popup->size());
+    const QRegion shape = m_popup->mask();
+    int visible = 0;
+    for (int y = 0; y < mask.height(); ++y) {
+        for (int x = 0; x < mask.width(); ++x) {
+            const bool black = mask.pixelColor(x, y) == QColor(0, 0, 0, 255);
+            visible += black ? 1 : 0;
+            QVERIFY2(shape.contains(QPoint(x, y)) == black,
+                     qPrintable(QString("%1,%2").arg(x).arg(y)));
+        }
+    }
+    QVERIFY(visible > 0);
+    QVERIFY(visible < mask.width() * mask.height());
+}
+
+void tst_PopupWidget::missingSkinLeavesTheWholeRectangle()
+{
+    KestravaControl::setSkinVersion("NoSuchSkin");
+    delete m_popup;
+    m_popup = new QuickVIWidget(m_host);
+    m_popup->show();
+    m_popup->grab();
+    QVERIFY(m_popup->mask().isEmpty());
+    ring(kDevice);
+    m_popup->grab();
+    QVERIFY(m_popup->mask().isEmpty());
+    QCOMPARE(labelText(), QString("Incoming call"));
+}
+
+void tst_PopupWidget::paintRaisesThePopupAboveItsSiblings()
+{
+    auto *sibling = new QWidget(m_host);
+    sibling->setGeometry(m_host->rect());
+    sibling->show();
+    QCOMPARE(m_host->children().last(), sibling);
+    m_popup->grab();
+    QCOMPARE(m_host->children().last(), m_popup.data());
 }
 
 void tst_PopupWidget::drag_data()
