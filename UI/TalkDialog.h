@@ -1,0 +1,112 @@
+#pragma once
+
+#include <Corvex/CorvexTypes.h>
+#include <KvGUI/KvDialog.h>
+#include <TarvelModel/VIRecordInfo.h>
+
+#include <QDateTime>
+#include <QString>
+#include <QTimer>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+#include "TalkFutureWaiter.h"
+#include "VideoIntercomManager.h"
+
+class Ui_TalkDialog;
+
+// The window of one intercom call: live video with the talk clock over it, up
+// to two door buttons and the four talk toggles. It answers or places the call
+// through the call engine, carries the audio both ways, captures and records,
+// and emits the call record once when the call ends.
+class TalkDialog : public KvGUI::KvDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TalkDialog(QWidget *parent = nullptr);
+    ~TalkDialog() override;
+
+    void setVideoIntercomManager(VideoIntercomManager *pIntercomManager);
+    void setDevName(const QString &strDevName);
+    void setDevUniqueID(int64_t iDevUniqueID);
+    void setStartTime(const QDateTime &startTime);
+    void setDoorCount(const int &iDoorCount);
+    void resetCallState();
+    void setClosedByOwner();
+    void finishAndClose();
+    bool isVideoOpened() const { return m_bVideoOpened; }
+    bool isTalkEstablished() const { return m_bTalkEstablished; }
+
+    bool acceptVideoIntercom();
+    bool startVideoIntercom();
+    void stopVideoIntercom();
+    int openVideo(int iWndType, const char *szCameraID, int iStreamType, int iUnused, bool bFirst,
+                  bool bSecond, bool bThird, int iFirst, int iSecond);
+    int closeVideo();
+    bool capture();
+    bool startRecordVideo();
+    void stopRecordVideo();
+    void saveVIRecord();
+    void delayClose();
+
+    // SDK thread: received audio of the peer.
+    static void mediaDataCallback(void *pSdk, Corvex::MediaDataType emType, char *pData,
+                                  int iDataLen, void *pUser);
+    // Host audio-codec thread: one microphone frame.
+    static void audioCodecCallback(char *pData, unsigned long ulDataLen, void *pUser);
+
+signals:
+    void sgnOpenDoor(int64_t devUniqueID, int64_t iChnNo);
+    void sgnClose();
+    void sgnSaveVIRec(TarvelModel::VIRecordInfo viRecordInfo, bool bServer);
+
+public slots:
+    void onOpenDoorClicked();
+    void onCaptureClicked();
+    void onRecordClicked();
+    void onMicrophoneMuteClicked();
+    void onMuteClicked();
+    void onVIClientStateChanage(int64_t devUniqueID, bool isOnline);
+    void onDialogFinished(int result);
+    void onDelayClose();
+    void onFristIFrameOccur(int nWndIdx);
+    void onVIStateChanage(int64_t devUniqueID, VideoIntercomState videointercomState);
+
+private:
+    void loadTalkToggles();
+    bool establishTalk();
+    bool failTalk();
+    void connectWidgets();
+    void disconnectWidgets();
+
+    std::unique_ptr<Ui_TalkDialog> ui;
+    VideoIntercomManager *m_pIntercomManager = nullptr;
+    int64_t m_iDevUniqueID = 0;
+    bool m_bVideoOpened = false;
+    bool m_bAutoCapture = true;
+    bool m_bAutoRecord = false;
+    std::atomic<bool> m_bMicrophoneMute{false};
+    std::atomic<bool> m_bMute{false};
+    QString m_strCapturePath;
+    QString m_strRecordPath;
+    bool m_bTalkEstablished = false;
+    const int m_iWndIndex = -1;
+    bool m_bRecording = false;
+    bool m_bTalking = false;
+    bool m_bAudioCodecStarted = false;
+    bool m_bClockStarted = false;
+    QTimer m_delayCloseTimer;
+    bool m_bDelayClosePending = false;
+    bool m_bRecordSaved = false;
+    QString m_strDevName;
+    QDateTime m_startTime;
+    bool m_bStartingTalk = false;
+    bool m_bClosedByOwner = false;
+    // Device of the outgoing set-up in hand; the device id itself is cleared
+    // when the window finishes, and a set-up that succeeds after that must
+    // still be hung up.
+    int64_t m_iStartingDevUniqueID = 0;
+    TalkFutureWaiter m_futureWaiter;
+};
