@@ -1,0 +1,306 @@
+#include "TalkTestSite.h"
+
+#include <PluginHostControl.h>
+
+#include <QElapsedTimer>
+#include <QSemaphore>
+#include <QTest>
+#include <QThreadPool>
+#include <QTimer>
+#include <QtConcurrent>
+
+using namespace KestravaControl;
+using namespace TalkTest;
+
+// A call in the talk window from its start to its end, through the real call
+// engine and the stand-in's SDK and video widget on their own threads.
+class tst_TalkCall : public QObject
+{
+    Q_OBJECT
+
+private:
+    static bool talkStands() { return !SdkControl::standingTalks().isEmpty(); }
+
+private slots:
+    void initTestCase() { registerMetaTypes(); }
+
+    void anAnsweredCallRunsUntilTheStationHangsUp()
+    {
+        Site site;
+        QVERIFY(site.isReady());
+        auto window = site.makeWindow();
+        QSignalSpy records(window.get(), &TalkDialog::sgnSaveVIRec);
+        QSignalSpy closes(window.get(), &TalkDialog::sgnClose);
+        QVERIFY(site.stationCalls());
+
+        QVERIFY(window->acceptVideoIntercom());
+        QVERIFY(window->isTalkEstablished());
+        QVERIFY(talkStands());
+        const RealPlayState video = videoStateOf(*window);
+        QVERIFY(video.open);
+        QCOMPARE(video.cameraId, QStringLiteral("11$1$0$0"));
+        QVERIFY(video.microphoneRunning);
+        Calculagraph *clock = clockOf(*window);
+        QVERIFY(clock->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(clock->GetElapsedSeconds() >= 1, 3000);
+        QVERIFY(records.isEmpty());
+
+        QVERIFY(SdkControl::deviceHangsUp(QString::fromLatin1(kStationNumber)));
+        QElapsedTimer sinceHangUp;
+        sinceHangUp.start();
+        QTRY_COMPARE_WITH_TIMEOUT(videoStateOf(*window).wndText,
+                                  QStringLiteral("Will close after 1 second!"), 2000);
+        QVERIFY(!videoStateOf(*window).open);
+        QVERIFY(!videoStateOf(*window).microphoneRunning);
+        QVERIFY(closes.isEmpty());
+        const int64_t talked = clock->GetElapsedSeconds();
+
+        QVERIFY(closes.wait(3000));
+        QVERIFY2(sinceHangUp.elapsed() >= 950, qPrintable(QString::number(sinceHangUp.elapsed())));
+        QVERIFY(!window->isVisible());
+        QCOMPARE(records.count(), 1);
+        const TarvelModel::VIRecordInfo record = recordAt(records, 0);
+        QCOMPARE(records.at(0).at(1).toBool(), false);
+        QCOMPARE(record.emStatus, TarvelModel::VIStatus_Success);
+        QCOMPARE(record.nDevUniqueID, kStation);
+        QCOMPARE(record.strDevName, std::string("Gate A"));
+        QCOMPARE(record.nTalkTime, talked);
+        QVERIFY(record.nTalkTime >= 1);
+        QCOMPARE(clock->GetElapsedSeconds(), talked); // stopped with the talk
+    }
+
+    void theStationGoingOfflineEndsTheTalkLikeAHangUp()
+    {
+        Site site;
+        QVERIFY(site.isReady());
+        auto window = site.makeWindow();
+        QSignalSpy records(window.get(), &TalkDialog::sgnSaveVIRec);
+        QSignalSpy closes(window.get(), &TalkDialog::sgnClose);
+        QVERIFY(site.stationCalls());
+        QVERIFY(window->acceptVideoIntercom());
+
+        window->onVIClientStateChanage(kStation, false);
+        QVERIFY(!talkStands());
+        QVERIFY(!videoStateOf(*window).open);
+        QCOMPARE(videoStateOf(*window).wndText, QStringLiteral("Will close after 1 second!"));
+        QVERIFY(closes.wait(3000));
+        QCOMPARE(records.count(), 1);
+        QCOMPARE(recordAt(records, 0).emStatus, TarvelModel::VIStatus_Success);
+    }
+
+    void notificationsForOthersChangeNothing_data()
+    {
+        QTest::addColumn<qint64>("device");
+        QTest::addColumn<int>("state");
+        QTest::addColumn<bool>("online");
+        QTest::newRow("another device hangs up") << qint64(12) << 6 << true;
+        QTest::newRow("the station cancels") << qint64(kStation) << 3 << true;
+        QTest::newRow("the station invites") << qint64(kStation) << 1 << true;
+        QTest::newRow("another device goes offline") << qint64(12) << 0 << false;
+        QTest::newRow("the station is online") << qint64(kStation) << 0 << true;
+    }
+
+    void notificationsForOthersChangeNothing()
+    {
+        QFETCH(qint64, device);
+        QFETCH(int, state);
+        QFETCH(bool, online);
+        Site site;
+        QVERIFY(site.isReady());
+        auto window = site.makeWindow();
+        QSignalSpy records(window.get(), &TalkDialog::sgnSaveVIRec);
+        QSignalSpy closes(window.get(), &TalkDialog::sgnClose);
+        QVERIFY(site.stationCalls());
+        QVERIFY(window->acceptVideoIntercom());
+
+        if (state == 0)
+            window->onVIClientStateChanage(device, online);
+        else
+            window->onVIStateChanage(device, static_cast<VideoIntercomState>(state));
+        QTest::qWait(1300); // longer than the delayed close
+        QVERIFY(talkStands());
+        QVERIFY(videoStateOf(*window).open);
+        QVERIFY(videoStateOf(*window).microphoneRunning);
+        QVERIFY(window->isVisible());
+        QVERIFY(records.isEmpty());
+        QVERIFY(closes.isEmpty());
+    }
+
+    void theEngineRefusingToAnswerFailsTheCall()
+    {
+        Site site;
+        QVERIFY(site.isReady());
+        SdkControl::setAcceptTalkResult(Corvex::EM_SIPRETURN_FAILED);
+        auto window = site.makeWindow();
+        QSignalSpy records(window.get(), &TalkDialog::sgnSaveVIRec);
+        QVERIFY(site.stationCalls());
+
+        QVERIFY(!window->acceptVideoIntercom());
+        QVERIFY(!window->isVideoOpened());
+        QVERIFY(!videoStateOf(*window).open);
+        QCOMPARE(records.count(), 1);
+        QCOMPARE(recordAt(records, 0).emStatus, TarvelModel::VIStatus_Failed);
+        QCOMPARE(recordAt(records, 0).nTalkTime, int64_t(0));
+    }
+
+    void aMediaFailureAfterTheAnswerStopsTheTalk_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::newRow("video") << "OpenVideo";
+        QTest::newRow("microphone") << "StartAudioCodec";
+    }
+
+    void aMediaFailureAfterTheAnswerStopsTheTalk()
+    {
+        QFETCH(QString, operation);
+        Site site;
+        QVERIFY(site.isReady());
+        setMediaFailure(operation, 7);
+        auto window = site.makeWindow();
+        QSignalSpy records(window.get(), &TalkDialog::sgnSaveVIRec);
+        QVERIFY(site.stationCalls());
+
+        QVERIFY(!window->acceptVideoIntercom());
+        QCOMPARE(SdkControl::callCount(QStringLiteral("AcceptTalk")), 1);
+        QCOMPARE(SdkControl::callCount(QStringLiteral("StopTalk")), 1);
+        QVERIFY(!talkStands());
+        QVERIFY(!videoStateOf(*window).open);
+        QVERIFY(!videoStateOf(*window).microphoneRunning);
+        QCOMPARE(records.count(), 1);
+        QCOMPARE(recordAt(records, 0).emStatus, TarvelModel::VIStatus_Failed);
+
+        // The page closes the failed window: nothing is emitted twice.
+        window->close();
+        QCOMPARE(records.count(), 1);
+    }
+
+    void anOutgoingCallIsPlacedWhileTheGuiThreadServesEvents()
+    {
+        Site site;
+        QVERIFY(site.isReady());
+        SdkControl::setStartTalkResult(0, 300);
+        auto window = site.makeWindow();
+        QSignalSpy records(window.get(), &TalkDialog::sgnSaveVIRec);
+        bool servedMeanwhile = false;
+        QTimer::singleShot(50, window.get(), [&servedMeanwhile] { servedMeanwhile = true; });
+
+        QVERIFY(window->startVideoIntercom());
+        QVERIFY(servedMeanwhile);
+        QCOMPARE(SdkControl::calls(QStringLiteral("StartTalk")).value(0).number,
+                 QString::fromLatin1(kStationNumber));
+        QVERIFY(SdkControl::calls(QStringLiteral("StartTalk")).value(0).thread !=
+                QThread::currentThreadId());
+        QVERIFY(window->isTalkEstablished());
+        QVERIFY(talkStands());
+        QVERIFY(videoStateOf(*window).open);
+        QVERIFY(videoStateOf(*window).microphoneRunning);
+        QVERIFY(records.isEmpty());
+
+        window->close();
+        QVERIFY(!talkStands());
+        QCOMPARE(records.count(), 1);
+        QCOMPARE(recordAt(records, 0).emStatus, TarvelModel::VIStatus_Success);
+    }
+
+    void theEngineRefusingToPlaceTheCallFailsIt()
+    {
+        Site site;
+        QVERIFY(site.isReady());
+        SdkControl::setStartTalkResult(Corvex::EM_SIPRETURN_FAILED, 0);
+        auto window = site.makeWindow();
+        QSignalSpy records(window.get(), &TalkDialog::sgnSaveVIRec);
+        QSignalSpy closes(window.get(), &TalkDialog::sgnClose);
+
+        QVERIFY(!window->startVideoIntercom());
+        QVERIFY(!videoStateOf(*window).open);
+        QCOMPARE(records.count(), 1);
+        QCOMPARE(recordAt(records, 0).emStatus, TarvelModel::VIStatus_Failed);
+        // The page closes it: the set-up still counts as pending, so no sgnClose.
+        window->close();
+        QCOMPARE(records.count(), 1);
+        QVERIFY(closes.isEmpty());
+    }
+
+    // The operator closes the window (or the page destroys it) while the
+    // call is being set up. Either the engine already holds the talk when the
+    // window hangs up, or the set-up has not reached the engine yet and
+    // succeeds afterwards; in both cases no talk may stay up.
+    void endingTheWindowDuringTheSetUpLeavesNoTalk_data()
+    {
+        QTest::addColumn<bool>("destroy");
+        QTest::addColumn<bool>("lateSuccess");
+        QTest::newRow("closed, set-up in the engine") << false << false;
+        QTest::newRow("closed, engine reports success late") << false << true;
+        QTest::newRow("destroyed, set-up in the engine") << true << false;
+        QTest::newRow("destroyed, engine reports success late") << true << true;
+    }
+
+    void endingTheWindowDuringTheSetUpLeavesNoTalk()
+    {
+        QFETCH(bool, destroy);
+        QFETCH(bool, lateSuccess);
+        Site site;
+        QVERIFY(site.isReady());
+        auto window = site.makeWindow();
+        QSignalSpy records(window.get(), &TalkDialog::sgnSaveVIRec);
+        QSignalSpy closes(window.get(), &TalkDialog::sgnClose);
+
+        // A late success: the worker only gets to run once the window has
+        // hung up, so the engine does not know the talk yet at that moment.
+        QThreadPool *pool = QThreadPool::globalInstance();
+        const int poolSize = pool->maxThreadCount();
+        QSemaphore blockerStarted;
+        QSemaphore releaseBlocker;
+        QFuture<void> blocker;
+        if (lateSuccess) {
+            pool->setMaxThreadCount(1);
+            blocker = QtConcurrent::run(pool, [&] {
+                blockerStarted.release();
+                releaseBlocker.tryAcquire(1, 10000);
+            });
+            QVERIFY(blockerStarted.tryAcquire(1, 5000));
+            SdkControl::setStartTalkResult(0, 0);
+        } else {
+            SdkControl::setStartTalkResult(0, 5000);
+        }
+
+        TalkDialog *raw = window.get();
+        QTimer::singleShot(lateSuccess ? 20 : 300, raw, [&] {
+            if (destroy)
+                window.release()->deleteLater();
+            else
+                raw->close();
+            releaseBlocker.release();
+        });
+        QElapsedTimer setUp;
+        setUp.start();
+        const bool placed = raw->startVideoIntercom();
+        blocker.waitForFinished();
+        pool->setMaxThreadCount(poolSize);
+
+        QVERIFY(!placed);
+        QVERIFY(setUp.elapsed() < 4000);
+        QVERIFY(!talkStands());
+        QVERIFY(SdkControl::talksInSetUp().isEmpty());
+        QCOMPARE(SdkControl::callCount(QStringLiteral("StartTalk")), 1);
+        QVERIFY(SdkControl::callCount(QStringLiteral("StopTalk")) >= 1);
+        QCOMPARE(records.count(), 1);
+        QCOMPARE(recordAt(records, 0).emStatus, TarvelModel::VIStatus_Failed);
+        QVERIFY(closes.isEmpty());
+        if (destroy) {
+            QVERIFY(!window);
+        } else {
+            // The page then closes and releases the window.
+            window->close();
+            window.reset();
+            QCOMPARE(records.count(), 1);
+        }
+        // No media may reach the window that is gone.
+        const int frames = SdkControl::mediaFrameCount();
+        QTest::qWait(200);
+        QCOMPARE(SdkControl::mediaFrameCount(), frames);
+    }
+};
+
+QTEST_MAIN(tst_TalkCall)
+#include "tst_talk_call.moc"

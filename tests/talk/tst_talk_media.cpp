@@ -1,0 +1,267 @@
+#include "TalkTestSite.h"
+
+#include <PluginHostControl.h>
+#include <SystemControl.h>
+
+#include <QDir>
+#include <QPushButton>
+#include <QTest>
+#include <system/QSystem.h>
+
+#include "VIConfig.h"
+
+using namespace KestravaControl;
+using namespace TalkTest;
+
+// What a talk carries and keeps: audio both ways under the mute toggles, the
+// capture picture and the local recording (one file of each per call), and
+// their refusal on a full disk.
+class tst_TalkMedia : public QObject
+{
+    Q_OBJECT
+
+private:
+    static QPushButton *button(TalkDialog &window, const char *name)
+    {
+        return window.findChild<QPushButton *>(QString::fromLatin1(name));
+    }
+
+    static QStringList filesIn(const QString &hostFolder, const char *subFolder)
+    {
+        QDir dir(hostFolder + QLatin1Char('/') + QLatin1String(subFolder));
+        QStringList paths;
+        const QStringList names = dir.entryList(QDir::Files, QDir::Name);
+        for (const QString &name : names)
+            paths << QDir::cleanPath(dir.filePath(name));
+        return paths;
+    }
+    static QStringList pictures()
+    {
+        return filesIn(QSystem::GetInstance()->m_strPicturePath, "VICapture");
+    }
+    static QStringList recordings()
+    {
+        return filesIn(QSystem::GetInstance()->m_strRecordPath, "VIRecord");
+    }
+
+    // File names carry the time in milliseconds: let it move on.
+    static void nextMillisecond() { QTest::qWait(5); }
+
+    static bool diskFullLogged(const QString &function)
+    {
+        const QList<PrintLogLine> lines = printLogLines();
+        for (const PrintLogLine &line : lines) {
+            if (line.level == 6 && line.source == QStringLiteral("UI\\TalkDialog") &&
+                line.function == function &&
+                line.text == function + QStringLiteral(" InsertResource() failed, disk is full!"))
+                return true;
+        }
+        return false;
+    }
+
+    static bool notified(const QString &text)
+    {
+        const QList<Notification> shown = notifications();
+        for (const Notification &n : shown)
+            if (n.text == text)
+                return true;
+        return false;
+    }
+
+    std::unique_ptr<TalkDialog> answeredCall(Site &site)
+    {
+        auto window = site.makeWindow();
+        if (!site.stationCalls() || !window->acceptVideoIntercom())
+            return nullptr;
+        return window;
+    }
+
+private slots:
+    void initTestCase() { registerMetaTypes(); }
+
+    void autoCaptureTakesThePictureOfTheFirstKeyFrame_data()
+    {
+        QTest::addColumn<bool>("autoCapture");
+        QTest::newRow("on") << true;
+        QTest::newRow("off") << false;
+    }
+
+    void autoCaptureTakesThePictureOfTheFirstKeyFrame()
+    {
+        QFETCH(bool, autoCapture);
+        Site site;
+        QVERIFY(site.isReady());
+        SetTalkConfig(autoCapture, false, false, false);
+        auto window = site.makeWindow();
+        QSignalSpy firstFrame(videoOf(*window), &QRealPlayCtrl::sgnFirstIFrameOccur);
+        QSignalSpy records(window.get(), &TalkDialog::sgnSaveVIRec);
+        QVERIFY(site.stationCalls());
+        QVERIFY(window->acceptVideoIntercom());
+        QVERIFY(firstFrame.wait(3000));
+
+        const QStringList taken = pictures();
+        QCOMPARE(taken.size(), autoCapture ? 1 : 0);
+        window->close();
+        const QString named = QString::fromStdString(recordAt(records, 0).strPicturePath);
+        if (autoCapture) {
+            QVERIFY(taken.first().startsWith(QSystem::GetInstance()->m_strPicturePath));
+            QVERIFY(QFileInfo(taken.first()).fileName().startsWith(QStringLiteral("VI_Capture_")));
+            QVERIFY(taken.first().endsWith(QStringLiteral(".jpg")));
+            QCOMPARE(QDir::cleanPath(named), taken.first());
+            QVERIFY(!QImage(taken.first()).isNull());
+        } else {
+            QVERIFY(named.isEmpty());
+        }
+    }
+
+    void aFailedAutoCaptureIsShown()
+    {
+        Site site;
+        QVERIFY(site.isReady());
+        setMediaFailure(QStringLiteral("Capture"), 1);
+        auto window = site.makeWindow();
+        QSignalSpy firstFrame(videoOf(*window), &QRealPlayCtrl::sgnFirstIFrameOccur);
+        QVERIFY(site.stationCalls());
+        QVERIFY(window->acceptVideoIntercom());
+        QVERIFY(firstFrame.wait(3000));
+        QVERIFY(notified(QStringLiteral("Capture picture failed!")));
+        QVERIFY(pictures().isEmpty());
+    }
+
+    void aCallKeepsOnlyItsLastPicture()
+    {
+        Site site;
+        QVERIFY(site.isReady());
+        auto window = answeredCall(site);
+        QVERIFY(window);
+        QSignalSpy records(window.get(), &TalkDialog::sgnSaveVIRec);
+        QTRY_COMPARE_WITH_TIMEOUT(pictures().size(), 1, 3000);
+        const QString first = pictures().first();
+
+        nextMillisecond();
+        button(*window, "btnCapture")->click(); // off: nothing taken
+        QCOMPARE(pictures(), QStringList{first});
+        button(*window, "btnCapture")->click(); // on: taken at once
+        QCOMPARE(pictures().size(), 1);
+        const QString second = pictures().first();
+        QVERIFY(second != first);
+
+        window->close();
+        QCOMPARE(QDir::cleanPath(QString::fromStdString(recordAt(records, 0).strPicturePath)),
+                 second);
+    }
+
+    void aCallKeepsOnlyItsLastRecording()
+    {
+        Site site;
+        QVERIFY(site.isReady());
+        SetTalkConfig(false, true, false, false);
+        auto window = answeredCall(site);
+        QVERIFY(window);
+        QSignalSpy records(window.get(), &TalkDialog::sgnSaveVIRec);
+        QVERIFY(videoStateOf(*window).recording);
+        QCOMPARE(recordings().size(), 1);
+        const QString first = recordings().first();
+        QVERIFY(QFileInfo(first).fileName().startsWith(QStringLiteral("VI_Record_")));
+        QVERIFY(first.endsWith(QStringLiteral(".brx")));
+
+        nextMillisecond();
+        button(*window, "btnRecord")->click(); // off: the recording stops, the file stays
+        QVERIFY(!videoStateOf(*window).recording);
+        QCOMPARE(recordings(), QStringList{first});
+        button(*window, "btnRecord")->click(); // on: a new recording replaces it
+        QVERIFY(videoStateOf(*window).recording);
+        QCOMPARE(recordings().size(), 1);
+        const QString second = recordings().first();
+        QVERIFY(second != first);
+
+        window->close();
+        QVERIFY(!videoStateOf(*window).recording);
+        QCOMPARE(QDir::cleanPath(QString::fromStdString(recordAt(records, 0).strRecordPath)),
+                 second);
+        QVERIFY(QFileInfo(second).size() > 0);
+    }
+
+    void aFullDiskKeepsTheEarlierFile_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("picture") << 0;
+        QTest::newRow("recording") << 1;
+    }
+
+    void aFullDiskKeepsTheEarlierFile()
+    {
+        QFETCH(int, kind);
+        Site site;
+        QVERIFY(site.isReady());
+        SetTalkConfig(true, kind == 1, false, false);
+        auto window = answeredCall(site);
+        QVERIFY(window);
+        QSignalSpy records(window.get(), &TalkDialog::sgnSaveVIRec);
+        const char *toggle = kind == 0 ? "btnCapture" : "btnRecord";
+        const auto files = kind == 0 ? &tst_TalkMedia::pictures : &tst_TalkMedia::recordings;
+        QTRY_COMPARE_WITH_TIMEOUT(files().size(), 1, 3000);
+        const QString earlier = files().first();
+
+        setResourceRefused(kind, true);
+        nextMillisecond();
+        button(*window, toggle)->click();
+        button(*window, toggle)->click();
+        QCOMPARE(files(), QStringList{earlier});
+        const QString function = kind == 0 ? QStringLiteral("TalkDialog::capture")
+                                           : QStringLiteral("TalkDialog::startRecordVideo");
+        QVERIFY(diskFullLogged(function));
+        if (kind == 1) {
+            QVERIFY(notified(QStringLiteral("Local record failed.")));
+            QVERIFY(!videoStateOf(*window).recording);
+        }
+
+        window->close();
+        const TarvelModel::VIRecordInfo record = recordAt(records, 0);
+        const std::string &named = kind == 0 ? record.strPicturePath : record.strRecordPath;
+        QCOMPARE(QDir::cleanPath(QString::fromStdString(named)), earlier);
+        QCOMPARE(record.emStatus, TarvelModel::VIStatus_Success);
+    }
+
+    void speakerMuteStopsTheReceivedAudio()
+    {
+        Site site;
+        QVERIFY(site.isReady());
+        auto window = answeredCall(site);
+        QVERIFY(window);
+        QTRY_VERIFY_WITH_TIMEOUT(videoStateOf(*window).framesDecoded >= 3, 3000);
+        QVERIFY(SdkControl::mediaThread() != QThread::currentThreadId());
+
+        button(*window, "btnMute")->click();
+        // A frame already in the callback may still get through.
+        QVERIFY(SdkControl::waitForMediaFrames(SdkControl::mediaFrameCount() + 2));
+        const qint64 decoded = videoStateOf(*window).framesDecoded;
+        QVERIFY(SdkControl::waitForMediaFrames(SdkControl::mediaFrameCount() + 5));
+        QCOMPARE(videoStateOf(*window).framesDecoded, decoded);
+
+        button(*window, "btnMute")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(videoStateOf(*window).framesDecoded > decoded + 2, 3000);
+    }
+
+    void microphoneMuteStopsTheSentAudio()
+    {
+        Site site;
+        QVERIFY(site.isReady());
+        auto window = answeredCall(site);
+        QVERIFY(window);
+        QTRY_VERIFY_WITH_TIMEOUT(SdkControl::sendTalkCount() >= 3, 3000);
+
+        button(*window, "btnMicrophoneMute")->click();
+        const qint64 captured = videoStateOf(*window).microphoneFrames;
+        QTRY_VERIFY_WITH_TIMEOUT(videoStateOf(*window).microphoneFrames >= captured + 2, 3000);
+        const int sent = SdkControl::sendTalkCount();
+        QTRY_VERIFY_WITH_TIMEOUT(videoStateOf(*window).microphoneFrames >= captured + 7, 3000);
+        QCOMPARE(SdkControl::sendTalkCount(), sent);
+
+        button(*window, "btnMicrophoneMute")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(SdkControl::sendTalkCount() > sent + 2, 3000);
+    }
+};
+
+QTEST_MAIN(tst_TalkMedia)
+#include "tst_talk_media.moc"
