@@ -80,6 +80,8 @@ private slots:
     void closeAtRestOnlyHides();
     void clickFromMissedOpensTheMissedPage();
     void clickAtRestOpensTheDialPage();
+    void setMissedState_data();
+    void setMissedState();
     void stopRinging_data();
     void stopRinging();
     void hubAnswersAndIgnores();
@@ -352,6 +354,31 @@ void tst_PopupWidget::clickAtRestOpensTheDialPage()
     // A ring hides the dial pad.
     ring(kDevice);
     QVERIFY(!dialPad()->isVisible());
+}
+
+void tst_PopupWidget::setMissedState_data()
+{
+    QTest::addColumn<bool>("ringing");
+    QTest::newRow("at rest: at once") << false;
+    QTest::newRow("ringing: once the ring ends") << true;
+}
+
+void tst_PopupWidget::setMissedState()
+{
+    QFETCH(bool, ringing);
+    if (ringing)
+        ring(kDevice);
+    m_popup->SetMissedState();
+    QCOMPARE(m_popup->width(), ringing ? 202 : 80);
+    QCOMPARE(m_popup->GetDevUniqueID(), ringing ? kDevice : int64_t(0));
+    QSignalSpy accepted(m_popup.data(), &QuickVIWidget::sgnAcceptTalkClicked);
+    QSignalSpy missed(m_popup.data(), &QuickVIWidget::sgnMissedChanaged);
+    if (ringing) {
+        click(m_popup);
+        QCOMPARE(accepted.count(), 1);
+    }
+    click(m_popup);
+    QCOMPARE(missed.count(), 1);
 }
 
 void tst_PopupWidget::stopRinging_data()
