@@ -5,6 +5,7 @@
 
 #include <QMutex>
 #include <QMutexLocker>
+#include <QScopeGuard>
 #include <QTest>
 #include <QThread>
 
@@ -82,11 +83,20 @@ private slots:
     void init()
     {
         m_sandbox = std::make_unique<HostSandbox>();
+        m_first = std::make_unique<Seen>();
+        m_second = std::make_unique<Seen>();
         m_core = CVideoIntercomServerCore::Instance(0);
         m_core->Init("10.0.0.1", 5060);
         QCOMPARE(m_core->Start(), 0);
     }
-    void cleanup() { m_sandbox.reset(); }
+    // The host reset stops the core first: its thread may still call what
+    // the case registered.
+    void cleanup()
+    {
+        m_sandbox.reset();
+        m_first.reset();
+        m_second.reset();
+    }
 
     void everyModeReachesTheOneCore()
     {
@@ -266,7 +276,8 @@ private slots:
     // the whole entry, on the core's thread (never inside the caller's call).
     void everySipNumberCallbackIsCalledOnTheCoresThread()
     {
-        Seen page, engine;
+        Seen &page = *m_first;
+        Seen &engine = *m_second;
         m_core->setOperateNumCallBack(onOperateNum, &page);
         m_core->setOperateNumCallBack(onOperateNum, &engine);
 
@@ -300,7 +311,7 @@ private slots:
 
     void callCallbackReportsStateAndCallsOnTheCoresThread()
     {
-        Seen seen;
+        Seen &seen = *m_first;
         m_core->setVICallCallBack(onServerCall, &seen);
         tagSIP_NUMADNDEV_INFO e = entry("1001", 11, EM_SIPDEV_ZELK);
         QCOMPARE(m_core->OperateOneSipDev(e), 0);
@@ -346,20 +357,25 @@ private slots:
             ++s->left;
         };
         m_core->setVICallCallBack(callback, &slow);
-        QThread *reporter = QThread::create([] { Sdk::reportDeviceSipState("1001", true); });
+        const std::unique_ptr<QThread> reporter(
+            QThread::create([] { Sdk::reportDeviceSipState("1001", true); }));
         reporter->start();
+        // Whatever happens below, nothing may call the record once it is gone.
+        const auto guard = qScopeGuard([&] {
+            m_core->delVICallCallBack(&slow);
+            reporter->wait();
+        });
         QVERIFY(KestravaControl::waitFor([&] { return slow.entered == 1; }, 5000));
         m_core->delVICallCallBack(&slow);
         QCOMPARE(slow.left.load(), 1);
         reporter->wait();
-        delete reporter;
         QVERIFY(Sdk::reportDeviceSipState("1001", true));
         QCOMPARE(slow.entered.load(), 1);
     }
 
     void stopJoinsAndDropsCallbacks()
     {
-        Seen seen;
+        Seen &seen = *m_first;
         m_core->setVICallCallBack(onServerCall, &seen);
         m_core->setOperateNumCallBack(onOperateNum, &seen);
         QCOMPARE(Sdk::serverCallbackCount(), 2);
@@ -372,6 +388,8 @@ private slots:
 
 private:
     std::unique_ptr<HostSandbox> m_sandbox;
+    std::unique_ptr<Seen> m_first;
+    std::unique_ptr<Seen> m_second;
     CVideoIntercomServerCore *m_core = nullptr;
 };
 

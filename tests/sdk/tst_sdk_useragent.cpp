@@ -96,16 +96,21 @@ private slots:
     void init()
     {
         m_sandbox = std::make_unique<HostSandbox>();
+        m_listener = std::make_unique<Listener>();
+        m_media = std::make_unique<Media>();
         m_agent = std::make_unique<SipTalkCore>();
         m_agent->SetLocalIp("10.0.0.1");
         m_agent->SetLocalPort(5060);
         m_agent->SetUserName("pc");
         m_agent->SetPassword("secret");
     }
+    // The agent goes first: its threads may still call what the case gave it.
     void cleanup()
     {
         m_agent.reset();
         m_sandbox.reset();
+        m_media.reset();
+        m_listener.reset();
     }
 
     void startResultsAreScripted()
@@ -136,7 +141,7 @@ private slots:
     {
         QFETCH(int, answer);
         QFETCH(int, expected);
-        Listener listener;
+        Listener &listener = *m_listener;
         QCOMPARE(m_agent->Start(), 0);
         m_agent->setVICallCallBack(onNotify, &listener);
         Sdk::setRegisterAnswer(Sdk::RegisterAnswer(answer), 200);
@@ -180,7 +185,7 @@ private slots:
 
     void unregisterDropsTheResultStillToCome()
     {
-        Listener listener;
+        Listener &listener = *m_listener;
         QCOMPARE(m_agent->Start(), 0);
         m_agent->setVICallCallBack(onNotify, &listener);
         Sdk::setRegisterAnswer(Sdk::RegisterAnswer::Online, 300);
@@ -216,7 +221,7 @@ private slots:
         QFETCH(int, type);
         QFETCH(QString, number);
         QFETCH(QString, sent);
-        Listener listener;
+        Listener &listener = *m_listener;
         QCOMPARE(m_agent->Start(), 0);
         const void *handle = m_agent->Register("10.0.0.1", 5060);
         QVERIFY(KestravaControl::waitFor([] { return Sdk::callCount("Register") == 1; }));
@@ -262,7 +267,7 @@ private slots:
     void nothingArrivesWhileStoppedOrWithoutCallback()
     {
         QVERIFY(!Sdk::deviceInvites("1001", 200));
-        Listener listener;
+        Listener &listener = *m_listener;
         QCOMPARE(m_agent->Start(), 0);
         m_agent->setVICallCallBack(onNotify, &listener);
         m_agent->setVICallCallBack(nullptr, nullptr);
@@ -295,7 +300,7 @@ private slots:
             QVERIFY(Sdk::deviceInvites("1001"));
         if (cancel)
             QVERIFY(Sdk::deviceCancels("1001"));
-        Media media;
+        Media &media = *m_media;
         const int result = m_agent->AcceptTalk(handle, onMedia, &media, "1001");
         QCOMPARE(result == 0, talks);
         QCOMPARE(Sdk::standingTalks(), talks ? QStringList{"1001"} : QStringList{});
@@ -312,7 +317,7 @@ private slots:
     {
         QCOMPARE(m_agent->Start(), 0);
         const void *handle = m_agent->Register("10.0.0.1", 5060);
-        Media media;
+        Media &media = *m_media;
         QVERIFY(Sdk::deviceInvites("1001"));
         QCOMPARE(m_agent->AcceptTalk(handle, onMedia, &media, "1001"), 0);
         QVERIFY(Sdk::deviceInvites("1001"));
@@ -350,13 +355,13 @@ private slots:
     void startTalkAnswersAfterTheScriptedDelay()
     {
         QFETCH(int, scripted);
-        Listener listener;
+        Listener &listener = *m_listener;
         Sdk::setRegisterAnswer(Sdk::RegisterAnswer::None);
         QCOMPARE(m_agent->Start(), 0);
         m_agent->setVICallCallBack(onNotify, &listener);
         const void *handle = m_agent->Register("10.0.0.1", 5060);
         Sdk::setStartTalkResult(scripted, 100);
-        Media media;
+        Media &media = *m_media;
         QElapsedTimer clock;
         clock.start();
         QCOMPARE(m_agent->StartTalk(handle, "1001", onMedia, &media, "10.0.0.1"), scripted);
@@ -386,7 +391,7 @@ private slots:
         QCOMPARE(m_agent->Start(), 0);
         const void *handle = m_agent->Register("10.0.0.1", 5060);
         Sdk::setStartTalkResult(0, 10000);
-        Media media;
+        Media &media = *m_media;
         QElapsedTimer clock;
         clock.start();
         SipTalkCore *agent = m_agent.get();
@@ -439,7 +444,7 @@ private slots:
         QFETCH(QString, how);
         QCOMPARE(m_agent->Start(), 0);
         const void *handle = m_agent->Register("10.0.0.1", 5060);
-        Media media;
+        Media &media = *m_media;
         QCOMPARE(m_agent->StartTalk(handle, "1001", onMedia, &media, "10.0.0.1"), 0);
         QVERIFY(KestravaControl::waitFor([&] { return media.frames >= 2; }, 5000));
 
@@ -481,7 +486,7 @@ private slots:
     {
         QCOMPARE(m_agent->Start(), 0);
         const void *handle = m_agent->Register("10.0.0.1", 5060);
-        Media media;
+        Media &media = *m_media;
         QCOMPARE(m_agent->StartTalk(handle, "1001", onMedia, &media, "10.0.0.1"), 0);
         SipTalkCore *agent = m_agent.get();
         std::atomic<bool> done{false};
@@ -505,6 +510,8 @@ private slots:
 
 private:
     std::unique_ptr<HostSandbox> m_sandbox;
+    std::unique_ptr<Listener> m_listener;
+    std::unique_ptr<Media> m_media;
     std::unique_ptr<SipTalkCore> m_agent;
 };
 
