@@ -32,8 +32,9 @@ void sendMouse(QWidget *widget, QEvent::Type type, const QPoint &pos, Qt::MouseB
     QApplication::sendEvent(widget, &event);
 }
 
-// A left-button drag on the popup by (0, dy) in steps, ending at the start
-// when back is set. The positions are the popup's own, as the events have them.
+// A left-button press on the popup, moves by the given offsets from the
+// press point, and the release at the last one (at the press point when
+// there are none).
 void drag(QWidget *popup, const QList<QPoint> &offsets)
 {
     const QPoint press(40, 24);
