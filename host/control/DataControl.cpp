@@ -3,6 +3,7 @@
 #include "HostReset.h"
 #include "TarvelModel/DataState.h"
 #include "TarvelModel/HostDatabase.h"
+#include "TarvelModel/SqlText.h"
 #include "Wait.h"
 
 #include <QSqlError>
@@ -57,11 +58,11 @@ bool addSipDeviceRow(const TarvelModel::VIDevNumInfo &row, QString *error)
         QStringLiteral("INSERT INTO VideoTalkDevNum (DevUniqueID, SipNum, DevType,"
                        " SipPassword, DevName, DevIP, DevPort) VALUES (?, ?, ?, ?, ?, ?, ?)"));
     query.addBindValue(qlonglong(row.nDevUniqueID));
-    query.addBindValue(QString::fromStdString(row.strSipNum));
+    query.addBindValue(sqlText(row.strSipNum));
     query.addBindValue(int(row.emDevType));
-    query.addBindValue(QString::fromStdString(row.strSipPassword));
-    query.addBindValue(QString::fromStdString(row.strDevName));
-    query.addBindValue(QString::fromStdString(row.strDevIP));
+    query.addBindValue(sqlText(row.strSipPassword));
+    query.addBindValue(sqlText(row.strDevName));
+    query.addBindValue(sqlText(row.strDevIP));
     query.addBindValue(row.iDevPort);
     return exec(query, error);
 }
@@ -84,10 +85,10 @@ bool addPriorityRuleRow(const TarvelModel::VIPriorityRuleInfo &rule, QString *er
     query.prepare(QStringLiteral("INSERT INTO VideoTalkPriority (RuleID, RuleName, Priority,"
                                  " CallerNums, MemberIDs) VALUES (?, ?, ?, ?, ?)"));
     query.addBindValue(qlonglong(rule.nRuleID));
-    query.addBindValue(QString::fromStdString(rule.strRuleName));
+    query.addBindValue(sqlText(rule.strRuleName));
     query.addBindValue(rule.iPriority);
-    query.addBindValue(callers.join(QLatin1Char(',')));
-    query.addBindValue(members.join(QLatin1Char(',')));
+    query.addBindValue(sqlText(callers.join(QLatin1Char(','))));
+    query.addBindValue(sqlText(members.join(QLatin1Char(','))));
     return exec(query, error);
 }
 

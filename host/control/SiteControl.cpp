@@ -464,14 +464,14 @@ bool parse(const QString &path, Site &site, SiteError &error)
     const QJsonArray persons = root.array("persons");
     const QJsonArray readers = root.array("doorReaders");
     const QJsonArray access = root.array("accessDevices");
-    if (!root.ok())
-        return false;
-    readDevices(devices, site, error);
-    readBuildings(buildings, 0, 0, QString(), site, error);
-    readRules(rules, site, error);
-    readPersons(persons, site, error);
-    readDoorReaders(readers, site, error);
-    readAccessDevices(access, site, error);
+    if (root.ok()) {
+        readDevices(devices, site, error);
+        readBuildings(buildings, 0, 0, QString(), site, error);
+        readRules(rules, site, error);
+        readPersons(persons, site, error);
+        readDoorReaders(readers, site, error);
+        readAccessDevices(access, site, error);
+    }
     if (error.text.isEmpty())
         checkReferences(site, error);
     if (!error.text.isEmpty())

@@ -2,6 +2,7 @@
 
 #include "DataState.h"
 #include "HostDatabase.h"
+#include "SqlText.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -60,11 +61,11 @@ int VIRecDBManager::WriteVIReccord(const VIRecordInfo &record, int64_t writeTime
         "INSERT INTO VideoTalkRecord (DevUniqueID, DevNum, BeginTime, DevName, PicturePath,"
         " RecordPath, Status, TalkTime, WriteTime) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     query.addBindValue(qlonglong(record.nDevUniqueID));
-    query.addBindValue(QString::fromStdString(record.strDevNum));
+    query.addBindValue(sqlText(record.strDevNum));
     query.addBindValue(qlonglong(record.nBeginTime));
-    query.addBindValue(QString::fromStdString(record.strDevName));
-    query.addBindValue(QString::fromStdString(record.strPicturePath));
-    query.addBindValue(QString::fromStdString(record.strRecordPath));
+    query.addBindValue(sqlText(record.strDevName));
+    query.addBindValue(sqlText(record.strPicturePath));
+    query.addBindValue(sqlText(record.strRecordPath));
     query.addBindValue(int(record.emStatus));
     query.addBindValue(qlonglong(record.nTalkTime));
     query.addBindValue(qlonglong(writeTimeMs));

@@ -2,6 +2,7 @@
 
 #include "DataState.h"
 #include "HostDatabase.h"
+#include "SqlText.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -161,7 +162,7 @@ bool VideoTalkDataManager::BatchWriteAlarmInfo(std::vector<TarvelLogic::_EventIn
         " ChannelIDText, AlarmScheme, EventType, EventTime, RecvTime, PersonName, OpenMethod,"
         " Direction, PersonType, Temperature, BlockText)"
         " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    const auto str = [](const std::string &s) { return QString::fromStdString(s); };
+    const auto str = [](const std::string &s) { return sqlText(s); };
     for (size_t i = 0; i < rows.size(); ++i) {
         const TarvelLogic::_EventInfo &row = rows[i];
         query.addBindValue(qlonglong(row.iChannelID));

@@ -1,0 +1,211 @@
+// The site loader: the bundled demo site fills every part of the host, and a
+// bad site file is refused with a reason and changes nothing.
+#include <DataControl.h>
+#include <DeviceControl.h>
+#include <HostSandbox.h>
+#include <SdkControl.h>
+#include <SiteControl.h>
+
+#include <TarvelModel/ACSTreeModelExpand.h>
+#include <TarvelModel/ACSUserDataManager.h>
+#include <TarvelModel/VIParkDataManagerEx.h>
+#include <TarvelModel/VideoTalkDataManager.h>
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace KestravaControl;
+
+namespace {
+
+const char *const kGoodDevice =
+    R"({ "id": 1, "name": "Gate", "ip": "10.0.0.1", "hostType": 10, "kind": "zelk",
+         "sip": { "number": "1001", "password": "pw" }, "doors": [ { "number": 0 } ] })";
+
+} // namespace
+
+class tst_HostLogicSite : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { m_sandbox = std::make_unique<HostSandbox>(); }
+    void cleanup() { m_sandbox.reset(); }
+
+    void demoSiteFillsTheHost();
+    void badSiteIsRefusedAndChangesNothing_data();
+    void badSiteIsRefusedAndChangesNothing();
+    void aSiteLoadsOnceIntoAHost();
+
+private:
+    QString writeSite(const QByteArray &text);
+
+    std::unique_ptr<HostSandbox> m_sandbox;
+    QTemporaryDir m_files;
+};
+
+QString tst_HostLogicSite::writeSite(const QByteArray &text)
+{
+    static int serial = 0;
+    const QString path = m_files.filePath(QStringLiteral("site-%1.json").arg(++serial));
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(text);
+    return path;
+}
+
+void tst_HostLogicSite::demoSiteFillsTheHost()
+{
+    QString error;
+    QVERIFY2(loadSite(demoSitePath(), &error), qPrintable(error));
+
+    // Devices of every intercom kind, some offline, and access devices.
+    const std::vector<SiteDevice> all = devices();
+    QVERIFY(all.size() >= 12);
+    int offline = 0;
+    for (const SiteDevice &device : all)
+        offline += device.online ? 0 : 1;
+    QVERIFY(offline >= 2);
+
+    std::vector<TarvelModel::VIDevNumInfo> rows;
+    QVERIFY(TarvelModel::VideoTalkDataManager::GetInstance()->QueryVIDevNum(
+        "SELECT * from VideoTalkDevNum", rows));
+    std::set<int> kinds;
+    for (const TarvelModel::VIDevNumInfo &row : rows) {
+        kinds.insert(row.emDevType);
+        QVERIFY(hasDevice(row.nDevUniqueID));
+        QVERIFY(!row.strSipNum.empty());
+        QVERIFY(!row.strSipPassword.empty());
+    }
+    QCOMPARE(kinds, (std::set<int>{0, 1, 2, 3, 4, 5, 6}));
+
+    std::vector<TarvelModel::VIPriorityRuleInfo> rules;
+    QVERIFY(TarvelModel::VideoTalkDataManager::GetInstance()->QueryPriorityRule(
+        "SELECT * from VideoTalkPriority", rules));
+    QVERIFY(!rules.empty());
+
+    // One-door and two-door stations.
+    TarvelLogic::IDevice *oneDoor = deviceManager()->GetDevice(1001);
+    TarvelLogic::IDevice *twoDoors = deviceManager()->GetDevice(1002);
+    QVERIFY(oneDoor && twoDoors);
+    std::vector<int> doors;
+    oneDoor->GetChannels(6, doors);
+    QCOMPARE(doors, std::vector<int>{0});
+    twoDoors->GetChannels(6, doors);
+    QCOMPARE(doors, (std::vector<int>{0, 1}));
+    oneDoor->Release();
+    twoDoors->Release();
+    QCOMPARE(deviceManager()->GetDeviceType(1001), 10);
+
+    // Registration states reach the SDK.
+    QVERIFY(SdkControl::isDeviceRegistered(QStringLiteral("10010001")));
+    QVERIFY(!SdkControl::isDeviceRegistered(QStringLiteral("10010003")));
+
+    // Buildings on three levels.
+    std::set<int64_t> inBlock;
+    QVERIFY(TarvelModel::VIParkDataManagerEx::GetInstance(0)->GetDeviceByBuildingId(1, 0, inBlock));
+    QVERIFY(inBlock.count(1001) && inBlock.count(2001) && inBlock.count(2003));
+    std::set<int64_t> onFloor;
+    QVERIFY(
+        TarvelModel::VIParkDataManagerEx::GetInstance(0)->GetDeviceByBuildingId(111, 2, onFloor));
+    QCOMPARE(onFloor, std::set<int64_t>{2001});
+
+    // Persons with cards, a duress card, and door readers.
+    uint person = 0;
+    QString number;
+    QVERIFY(TarvelModel::ACSUserDataManager::GetInstance()->GetPersonByID(
+        QStringLiteral("30457899"), person, number));
+    TarvelModel::_PERSON record;
+    QVERIFY(TarvelModel::ACSUserDataManager::GetInstance()->GetPersonByID(person, record, true));
+    QVERIFY(std::any_of(record.vecCards.begin(), record.vecCards.end(),
+                        [](const TarvelModel::_PERSON_CARD &card) { return card.bDuress; }));
+    HostDeviceInfo controller;
+    QCOMPARE(deviceManager()->GetDeviceInfo(8001, controller), 0);
+    TarvelModel::_AcsReaderInfo readers;
+    bool anyReaders = false;
+    for (int64_t channel : controller.setChannelIds)
+        anyReaders =
+            anyReaders ||
+            TarvelModel::ACSUserDataManager::GetInstance()->GetDoorReaderByDoorID(channel, readers);
+    QVERIFY(anyReaders);
+    QVERIFY(TarvelModel::ACSTreeModelExpand::GetInstance()->IsBidirectionDevice(8001));
+}
+
+void tst_HostLogicSite::badSiteIsRefusedAndChangesNothing_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("reason");
+
+    const QByteArray good(kGoodDevice);
+    QTest::newRow("not JSON") << QByteArray("{ \"devices\": [ ") << "not valid JSON";
+    QTest::newRow("not an object") << QByteArray("[1, 2]") << "does not hold an object";
+    QTest::newRow("devices not a list") << QByteArray(R"({ "devices": 3 })") << "not a list";
+    QTest::newRow("device without id")
+        << QByteArray(R"({ "devices": [ { "name": "x", "ip": "1" } ] })") << "device 1";
+    QTest::newRow("repeated device id")
+        << QByteArray("{ \"devices\": [ " + good + ", " + good + " ] }") << "repeated id";
+    QTest::newRow("unknown kind")
+        << QByteArray(R"({ "devices": [ { "id": 1, "name": "x", "ip": "1", "kind": "robot" } ] })")
+        << "unknown kind";
+    QTest::newRow("intercom without SIP")
+        << QByteArray(R"({ "devices": [ { "id": 1, "name": "x", "ip": "1", "kind": "brom" } ] })")
+        << "sip";
+    QTest::newRow("repeated door")
+        << QByteArray(R"({ "devices": [ { "id": 1, "name": "x", "ip": "1",
+                          "doors": [ { "number": 0 }, { "number": 0 } ] } ] })")
+        << "repeats channel number";
+    QTest::newRow("building lists unknown device")
+        << QByteArray("{ \"devices\": [ " + good +
+                      " ], \"buildings\": [ { \"id\": 1, \"name\": \"A\", \"devices\": [ 5 ] } ] }")
+        << "unknown device 5";
+    QTest::newRow("fourth level") << QByteArray(
+                                         R"({ "buildings": [ { "id": 1, "name": "A", "children": [
+                          { "id": 2, "name": "B", "children": [
+                          { "id": 3, "name": "C", "children": [ { "id": 4, "name": "D" } ] } ] } ] } ] })")
+                                  << "floor";
+    QTest::newRow("rule with unknown member")
+        << QByteArray("{ \"devices\": [ " + good +
+                      " ], \"priorityRules\": [ { \"id\": 1, \"name\": \"r\", \"members\": [ -2, 9 "
+                      "] } ] }")
+        << "unknown member 9";
+    QTest::newRow("readers of a missing door")
+        << QByteArray("{ \"devices\": [ " + good +
+                      " ], \"doorReaders\": [ { \"device\": 1, \"door\": 3 } ] }")
+        << "no such door";
+    QTest::newRow("person without name")
+        << QByteArray(R"({ "persons": [ { "id": 1, "number": "P1" } ] })") << "person 1";
+}
+
+void tst_HostLogicSite::badSiteIsRefusedAndChangesNothing()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, reason);
+
+    const QString path = writeSite(text);
+    QString error;
+    QVERIFY(!loadSite(path, &error));
+    QVERIFY2(error.contains(reason), qPrintable(error));
+    QVERIFY2(error.contains(path), qPrintable(error));
+    QVERIFY(devices().empty());
+    QVERIFY(sipDeviceRows().empty());
+    QVERIFY(TarvelModel::VIParkDataManagerEx::GetInstance(0)->GetAllBuildings().empty());
+}
+
+void tst_HostLogicSite::aSiteLoadsOnceIntoAHost()
+{
+    QString error;
+    QVERIFY(!loadSite(m_files.filePath(QStringLiteral("missing.json")), &error));
+    QVERIFY2(error.contains(QLatin1String("cannot read")), qPrintable(error));
+
+    const QString path = writeSite(QByteArray("{ \"devices\": [ ") + kGoodDevice + " ] }");
+    QVERIFY2(loadSite(path, &error), qPrintable(error));
+    QVERIFY(!loadSite(path, &error));
+    QVERIFY2(error.contains(QLatin1String("loaded already")), qPrintable(error));
+    QCOMPARE(int(devices().size()), 1);
+    QCOMPARE(int(sipDeviceRows().size()), 1);
+}
+
+QTEST_GUILESS_MAIN(tst_HostLogicSite)
+#include "tst_hostlogic_site.moc"
