@@ -18,6 +18,9 @@ QMainWindow, #hostCentral { background: #1c2530; }
                         border-bottom: 2px solid #3d8bd6; padding: 6px 16px; font-size: 13px; }
 #hostStrip { background: #141b23; border-top: 1px solid #2c3a48; }
 #hostNotification { color: #b8c4cf; padding: 0 12px; font-size: 12px; }
+#hostSimulation { color: #7f9bb5; padding: 0 12px; font-size: 12px; }
+QMenuBar { background: #141b23; color: #e3e9ef; font-size: 13px; }
+QMenuBar::item:selected { background: #24405c; }
 )";
 
 } // namespace
@@ -62,7 +65,10 @@ HostMainWindow::HostMainWindow(QWidget *parent) : QMainWindow(parent)
     stripLayout->setContentsMargins(0, 0, 0, 0);
     m_pNotification = new QLabel(QStringLiteral("No notifications"), strip);
     m_pNotification->setObjectName(QStringLiteral("hostNotification"));
-    stripLayout->addWidget(m_pNotification);
+    stripLayout->addWidget(m_pNotification, 1);
+    m_pSimulation = new QLabel(strip);
+    m_pSimulation->setObjectName(QStringLiteral("hostSimulation"));
+    stripLayout->addWidget(m_pSimulation);
     layout->addWidget(strip);
 
     setCentralWidget(central);
@@ -88,6 +94,11 @@ void HostMainWindow::showNotification(const QString &title, const QString &text)
         title.isEmpty() ? text : QStringLiteral("%1: %2").arg(title, text));
     QMetaObject::invokeMethod(
         this, [this, line] { m_pNotification->setText(line); }, Qt::QueuedConnection);
+}
+
+void HostMainWindow::showSimulation(const QString &text)
+{
+    m_pSimulation->setText(tr("Simulated: %1").arg(text));
 }
 
 void HostMainWindow::showError(const QString &text)

@@ -20,6 +20,8 @@ public:
                  QWidget *page);
     // Shows a notification in the strip (any thread).
     void showNotification(const QString &title, const QString &text);
+    // Shows what the operator just simulated, next to the notifications.
+    void showSimulation(const QString &text);
     // Shows a start-up failure in place of the page.
     void showError(const QString &text);
 
@@ -27,4 +29,5 @@ private:
     QWidget *m_pTabs = nullptr;
     QVBoxLayout *m_pPageArea = nullptr;
     QLabel *m_pNotification = nullptr;
+    QLabel *m_pSimulation = nullptr;
 };

@@ -2,16 +2,20 @@
 // page in a host window over the stand-in.
 #include "HostMainWindow.h"
 #include "HostShell.h"
+#include "SimulateMenu.h"
 
 #include <GuiControl.h>
 #include <HostReset.h>
 #include <PluginHostControl.h>
+#include <SiteControl.h>
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
+#include <QMenuBar>
 #include <QPixmap>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
 
@@ -46,8 +50,13 @@ int main(int argc, char *argv[])
     const QCommandLineOption quitOption(QStringLiteral("quit-after"),
                                         QStringLiteral("Quit after MS milliseconds."),
                                         QStringLiteral("MS"));
+    const QCommandLineOption siteOption(
+        QStringLiteral("site"),
+        QStringLiteral("Load the site FILE instead of the bundled demo site."),
+        QStringLiteral("FILE"));
     parser.addOption(screenshotOption);
     parser.addOption(quitOption);
+    parser.addOption(siteOption);
     parser.process(app);
 
     int quitAfter = -1;
@@ -61,9 +70,28 @@ int main(int argc, char *argv[])
     }
     const QString screenshot = parser.value(screenshotOption);
 
-    // A fresh stand-in over the host's folders, with the host settings read.
-    KestravaControl::resetHost(KestravaControl::hostRoot());
+    // A fresh stand-in with the host settings read, and the site the page
+    // starts over. The site gives the devices, numbers and rules anew each
+    // run, so the host's folders are new for each run too, unless
+    // KESTRAVA_HOST_DIR names the host folder to keep.
+    QTemporaryDir runRoot;
+    if (qEnvironmentVariableIsEmpty("KESTRAVA_HOST_DIR")) {
+        if (!runRoot.isValid()) {
+            std::fprintf(stderr, "kestrava-host: no temporary folder for the host\n");
+            return 2;
+        }
+        KestravaControl::resetHost(runRoot.path());
+    } else {
+        KestravaControl::resetHost(KestravaControl::hostRoot());
+    }
     KestravaControl::setMessageBoxInteractive(true);
+    const QString site =
+        parser.isSet(siteOption) ? parser.value(siteOption) : KestravaControl::demoSitePath();
+    QString siteError;
+    if (!KestravaControl::loadSite(site, &siteError)) {
+        std::fprintf(stderr, "kestrava-host: %s: %s\n", qPrintable(site), qPrintable(siteError));
+        return 2;
+    }
 
     int exitCode = 0;
     {
@@ -73,6 +101,10 @@ int main(int argc, char *argv[])
         KestravaControl::setNotificationListener([&window](const KestravaControl::Notification &n) {
             window.showNotification(n.title, n.text);
         });
+
+        auto *simulate = new SimulateMenu(
+            [&window](const QString &text) { window.showSimulation(text); }, &window);
+        window.menuBar()->addMenu(simulate);
 
         HostShell shell;
         HostShell::Page page;
@@ -110,6 +142,7 @@ int main(int argc, char *argv[])
         if (exitCode == 0)
             exitCode = result;
         KestravaControl::setNotificationListener({});
+        simulate->finish();
         shell.shutDown();
         KestravaControl::setMainFrame(nullptr);
     }

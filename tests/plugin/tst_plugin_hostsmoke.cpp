@@ -11,7 +11,8 @@ class tst_PluginHostSmoke : public QObject
 
 private slots:
     void screenshotAndQuit();
-    void rejectsBadQuitAfter();
+    void refusesBadArguments_data();
+    void refusesBadArguments();
 };
 
 void tst_PluginHostSmoke::screenshotAndQuit()
@@ -42,16 +43,45 @@ void tst_PluginHostSmoke::screenshotAndQuit()
     QVERIFY(image.pixel(20, 20) != image.pixel(640, 300));
 }
 
-void tst_PluginHostSmoke::rejectsBadQuitAfter()
+void tst_PluginHostSmoke::refusesBadArguments_data()
 {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("quit-after not a number")
+        << QStringList{QStringLiteral("--quit-after"), QStringLiteral("soon")} << "--quit-after";
+    QTest::newRow("site not JSON")
+        << QStringList{QStringLiteral("--site"), QStringLiteral("@BAD@")} << "not valid JSON";
+    QTest::newRow("site missing") << QStringList{QStringLiteral("--site"),
+                                                 QStringLiteral("@MISSING@")}
+                                  << "missing.json";
+}
+
+void tst_PluginHostSmoke::refusesBadArguments()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile bad(dir.filePath(QStringLiteral("bad.json")));
+    QVERIFY(bad.open(QIODevice::WriteOnly));
+    bad.write("{\"devices\": [");
+    bad.close();
+    arguments.replaceInStrings(QStringLiteral("@BAD@"), bad.fileName());
+    arguments.replaceInStrings(QStringLiteral("@MISSING@"),
+                               dir.filePath(QStringLiteral("missing.json")));
+    if (!arguments.contains(QStringLiteral("--quit-after")))
+        arguments << QStringLiteral("--quit-after") << QStringLiteral("100");
+
     QProcess host;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     host.setProcessEnvironment(env);
-    host.start(QStringLiteral(KESTRAVA_HOST_BINARY),
-               {QStringLiteral("--quit-after"), QStringLiteral("soon")});
+    host.start(QStringLiteral(KESTRAVA_HOST_BINARY), arguments);
     QVERIFY(host.waitForFinished(60000));
-    QVERIFY(host.exitCode() != 0);
+    QCOMPARE(host.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(host.exitCode(), 2);
+    QVERIFY2(QString::fromLocal8Bit(host.readAllStandardError()).contains(message),
+             qPrintable(message));
 }
 
 QTEST_GUILESS_MAIN(tst_PluginHostSmoke)
