@@ -148,6 +148,10 @@ void drawSkin(const SkinPalette &p, const QString &root)
     for (const char *name : {"Area", "Building", "Unit"})
         save(SkinPainter::treeIcon(p, QLatin1String(name), true),
              treeDir + QLatin1String(name) + QStringLiteral(".png"));
+    save(SkinPainter::glyphButton(p, QStringLiteral("call"), 18, 18, State::Normal),
+         treeDir + QStringLiteral("Call_n.png"));
+    save(SkinPainter::glyphButton(p, QStringLiteral("call"), 18, 18, State::Hover),
+         treeDir + QStringLiteral("Call_h.png"));
     for (const char *name : {"Zelk", "Lusk", "Fenn"}) {
         save(SkinPainter::treeIcon(p, QLatin1String(name), true),
              treeDir + QLatin1String(name) + QStringLiteral("Online.png"));

@@ -1,3 +1,4 @@
+#include <DeviceControl.h>
 #include <HostSandbox.h>
 #include <MediaControl.h>
 #include <Wait.h>
@@ -80,6 +81,11 @@ private slots:
 
     void firstFrameIsAnnouncedOnceAndReplacesTheWaitingText()
     {
+        KestravaControl::SiteDevice gate;
+        gate.id = 4711;
+        gate.name = "Main Gate";
+        gate.hostType = 10;
+        QVERIFY(KestravaControl::addDevice(gate));
         m_video->SplitVideoClient(1);
         m_video->m_pRealPlayFunction->ReadSplitInfoFromXML();
         m_video->setWndText(-1, QStringLiteral("Call waiting..."));
@@ -94,6 +100,7 @@ private slots:
         const KestravaControl::RealPlayState state = KestravaControl::realPlayState(m_video.get());
         QVERIFY(state.open);
         QCOMPARE(state.cameraId, QString::fromLatin1(kCamera));
+        QCOMPARE(state.deviceName, QStringLiteral("Main Gate"));
         QVERIFY(state.framesShown > 1);
         QVERIFY(state.wndText.isEmpty());
         QVERIFY(state.splitInfoRead);
@@ -219,7 +226,8 @@ private slots:
         // Started again, and ended by the widget's destruction.
         probe.stopped = false;
         QCOMPARE(m_video->StartAudioCodec(-1, micCallback, &probe), 0);
-        QVERIFY(KestravaControl::waitFor([&probe, atStop] { return probe.frames.load() > atStop; }, 3000));
+        QVERIFY(KestravaControl::waitFor([&probe, atStop] { return probe.frames.load() > atStop; },
+                                         3000));
         m_video.reset();
         probe.stopped = true;
         const int atDestruction = probe.frames.load();

@@ -8,8 +8,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMutexLocker>
+#include <QPainter>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace MessageBoxState {
@@ -48,6 +48,26 @@ int defaultAnswer(int buttons)
     return KvMessageBox::Cancel;
 }
 
+// A round mark in the skin's accent colour: "?" for a question, "i" for a prompt.
+QPixmap messageIcon(const HostTheme &theme, bool question)
+{
+    QPixmap pixmap(36, 36);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(question ? theme.accent : QColor(0xf0, 0x9a, 0x36));
+    p.drawEllipse(QRectF(2, 2, 32, 32));
+    QFont font = p.font();
+    font.setPixelSize(20);
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(Qt::white);
+    p.drawText(QRectF(2, 2, 32, 32), Qt::AlignCenter,
+               question ? QStringLiteral("?") : QStringLiteral("i"));
+    return pixmap;
+}
+
 int runBox(QWidget *parent, const QString &title, const QString &text, int buttons)
 {
     KvDialog box(parent, 1);
@@ -65,10 +85,7 @@ int runBox(QWidget *parent, const QString &title, const QString &text, int butto
 
     auto *icon = new QLabel(central);
     const bool question = (buttons & KvMessageBox::Cancel) != 0;
-    icon->setPixmap(box.style()
-                        ->standardIcon(question ? QStyle::SP_MessageBoxQuestion
-                                                : QStyle::SP_MessageBoxInformation)
-                        .pixmap(36, 36));
+    icon->setPixmap(messageIcon(theme, question));
     auto *label = new QLabel(text, central);
     label->setObjectName(QStringLiteral("kvMessageText"));
     label->setWordWrap(true);

@@ -2,8 +2,10 @@
 
 #include <TarvelModel/VideoIntercomTreeModelEx.h>
 
+#include <KvGUI/KvSkin.h>
+
+#include <QCursor>
 #include <QPainter>
-#include <QPainterPath>
 
 namespace TarvelComponent {
 
@@ -38,23 +40,21 @@ void TreeDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
     if (!device)
         return;
     const QRect button = callButtonRect(option.rect, viewportWidth);
-    const QColor accent = opt.palette.color(QPalette::Highlight);
+    const bool hovered = (opt.state & QStyle::State_MouseOver) && opt.widget &&
+                         button.contains(opt.widget->mapFromGlobal(QCursor::pos()));
+    const QPixmap image(QStringLiteral("./Skin/%1/TreeIcon/%2.png")
+                            .arg(KvGUI::GetSkinVersion(),
+                                 hovered ? QStringLiteral("Call_h") : QStringLiteral("Call_n")));
+    if (!image.isNull()) {
+        painter->drawPixmap(button, image);
+        return;
+    }
+    // Without a skin: a plain round button.
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
-    const bool hovered = opt.state & QStyle::State_MouseOver;
     painter->setPen(Qt::NoPen);
-    painter->setBrush(hovered ? accent : accent.darker(115));
+    painter->setBrush(QColor(0x2d, 0xb6, 0x7c));
     painter->drawEllipse(button);
-    // A handset.
-    QPainterPath handset;
-    const QRectF r = QRectF(button).adjusted(4.5, 4.5, -4.5, -4.5);
-    handset.moveTo(r.left() + r.width() * 0.15, r.top());
-    handset.cubicTo(r.left() - r.width() * 0.1, r.top() + r.height() * 0.5,
-                    r.left() + r.width() * 0.4, r.bottom() + r.height() * 0.05, r.right(),
-                    r.bottom() - r.height() * 0.1);
-    painter->setPen(QPen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap));
-    painter->setBrush(Qt::NoBrush);
-    painter->drawPath(handset);
     painter->restore();
 }
 

@@ -8,6 +8,7 @@
 #include "TarvelModel/HostDatabase.h"
 #include "TarvelModel/TreeModelRegistry.h"
 
+#include <QColor>
 #include <QHash>
 #include <QIcon>
 #include <QSet>
@@ -145,8 +146,10 @@ void VideoIntercomTreeModelEx::Reload()
             if (m_pServerCore && m_pServerCore->GetNumForDevId(id, number))
                 tip += QStringLiteral("\n%1 %2").arg(tr("SIP number:"),
                                                      QString::fromStdString(number));
-            if (!online)
+            if (!online) {
                 tip += QLatin1Char('\n') + tr("Offline");
+                device->setForeground(QColor(0x8a, 0x94, 0xa3));
+            }
             device->setToolTip(tip);
             node->appendRow(device);
             after.insert(id);

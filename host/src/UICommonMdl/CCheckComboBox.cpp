@@ -34,6 +34,8 @@ CCheckComboBox::CCheckComboBox(QWidget *parent)
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_view->setSelectionMode(QAbstractItemView::NoSelection);
     m_view->setUniformItemSizes(true);
+    m_view->setFrameShape(QFrame::NoFrame);
+    m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_view->setMouseTracking(true);
     m_view->viewport()->installEventFilter(this);
     m_view->installEventFilter(this);
@@ -81,7 +83,9 @@ QList<QVariant> CCheckComboBox::GetAllCheckedData() const
 void CCheckComboBox::showPopup()
 {
     const int rows = m_checkModel->rowCount();
-    const int contentHeight = rows * kRowHeight + 2;
+    m_view->ensurePolished();
+    const int rowHeight = qMax(kRowHeight, rows > 0 ? m_view->sizeHintForRow(0) : 0);
+    const int contentHeight = rows * rowHeight + 4;
     int height = qMax(contentHeight, m_popupMinHeight);
     QPoint below = mapToGlobal(QPoint(0, this->height()));
     if (const QScreen *screen = QApplication::screenAt(below)) {

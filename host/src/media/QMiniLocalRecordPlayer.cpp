@@ -119,8 +119,8 @@ void QMiniLocalRecordPlayerPrivate::updateControls()
     position->blockSignals(false);
     const quint32 at = current >= 0 ? recording.frames.at(current).timeMs : 0;
     timeLabel->setText(QStringLiteral("%1 / %2").arg(timeText(at), timeText(durationMs())));
-    soundLabel->setText(sound ? QStringLiteral("\U0001F50A %1").arg(volume)
-                              : QStringLiteral("\U0001F507"));
+    soundLabel->setText(sound ? QMiniLocalRecordPlayer::tr("Sound %1").arg(volume)
+                              : QMiniLocalRecordPlayer::tr("Muted"));
 }
 
 QMiniLocalRecordPlayer::QMiniLocalRecordPlayer(QWidget *parent)

@@ -15,8 +15,8 @@ QString defaultRoot()
     const QByteArray env = qgetenv("KESTRAVA_HOST_DIR");
     if (!env.isEmpty())
         return QString::fromLocal8Bit(env);
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-           + QStringLiteral("/kestrava-host");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/kestrava-host");
 }
 
 QString subDir(const char *name)
@@ -45,13 +45,34 @@ void setRoot(const QString &path)
     g_root = QDir::cleanPath(path);
 }
 
-QString dataDir() { return subDir("data"); }
-QString configDir() { return subDir("config"); }
-QString logDir() { return subDir("log"); }
-QString pictureDir() { return subDir("pictures"); }
-QString recordDir() { return subDir("records"); }
-QString soundDir() { return subDir("sounds"); }
+QString dataDir()
+{
+    return subDir("data");
+}
+QString configDir()
+{
+    return subDir("config");
+}
+QString logDir()
+{
+    return subDir("log");
+}
+QString pictureDir()
+{
+    return subDir("pictures");
+}
+QString recordDir()
+{
+    return subDir("records");
+}
+QString soundDir()
+{
+    return subDir("sounds");
+}
 
-QString settingsFile() { return root() + QStringLiteral("/host.ini"); }
+QString settingsFile()
+{
+    return root() + QStringLiteral("/host.ini");
+}
 
 } // namespace HostPaths
