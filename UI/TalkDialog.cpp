@@ -12,6 +12,7 @@
 #include <QColor>
 #include <QDir>
 #include <QFile>
+#include <QMessageLogger>
 #include <QPixmap>
 #include <QPointer>
 #include <QThreadPool>
@@ -21,6 +22,9 @@
 #include "ModuleKey.h"
 #include "VIConfig.h"
 #include "ui_TalkDialog.h"
+
+// Diagnostics go to the Qt warning log with file, line and function.
+#define TALK_WARNING QMessageLogger("UI/TalkDialog.cpp", __LINE__, Q_FUNC_INFO).warning
 
 namespace {
 
@@ -232,7 +236,7 @@ bool TalkDialog::acceptVideoIntercom()
     loadTalkToggles();
     if (!m_pIntercomManager ||
         !m_pIntercomManager->AcceptTalk(m_iDevUniqueID, &TalkDialog::mediaDataCallback, this)) {
-        qWarning("accept talk failed!");
+        TALK_WARNING("accept talk failed!");
         saveVIRecord();
         return false;
     }
@@ -269,7 +273,7 @@ bool TalkDialog::startVideoIntercom()
         // talk; a talk that stands all the same is hung up here.
         if (bStarted)
             pIntercomManager->stopTalk(iDevUniqueID);
-        qWarning("start talk failed!");
+        TALK_WARNING("start talk failed!");
         saveVIRecord();
         return false;
     }
@@ -288,15 +292,15 @@ bool TalkDialog::establishTalk()
     const int iRet =
         ui->realPlayWidget->OpenVideo(1, szCameraID, 1, -1, true, false, true, -1, -1, true);
     if (iRet != 0) {
-        qWarning() << "OpenVideo failed, ret is " << iRet;
-        qWarning("open video failed!");
+        TALK_WARNING("OpenVideo failed, ret is %d", iRet);
+        TALK_WARNING("open video failed!");
         return failTalk();
     }
     m_bVideoOpened = true;
 
     if (ui->realPlayWidget->StartAudioCodec(m_iWndIndex, &TalkDialog::audioCodecCallback, this) !=
         0) {
-        qWarning("start audio codec failed!");
+        TALK_WARNING("start audio codec failed!");
         return failTalk();
     }
     m_bAudioCodecStarted = true;
@@ -331,13 +335,13 @@ void TalkDialog::stopVideoIntercom()
     if (m_bAudioCodecStarted) {
         const int iRet = ui->realPlayWidget->StopAudioCodec(m_iWndIndex);
         if (iRet != 0)
-            qWarning() << "Stop audio codec failed! ret is " << iRet;
+            TALK_WARNING("Stop audio codec failed! ret is %d", iRet);
         m_bAudioCodecStarted = false;
     }
     stopRecordVideo();
     const int iRet = closeVideo();
     if (iRet != 0)
-        qWarning() << "close video failed! ret is " << iRet;
+        TALK_WARNING("close video failed! ret is %d", iRet);
     if (m_bClockStarted) {
         ui->calculagraphWidget->Stop();
         m_bClockStarted = false;
@@ -351,7 +355,7 @@ int TalkDialog::openVideo(int iWndType, const char *szCameraID, int iStreamType,
     const int iRet = ui->realPlayWidget->OpenVideo(iWndType, szCameraID, iStreamType, -1, bFirst,
                                                    bSecond, bThird, iFirst, iSecond, true);
     if (iRet != 0)
-        qWarning() << "OpenVideo failed, ret is " << iRet;
+        TALK_WARNING("OpenVideo failed, ret is %d", iRet);
     else
         m_bVideoOpened = true;
     return iRet;
@@ -363,7 +367,7 @@ int TalkDialog::closeVideo()
         return 0;
     const int iRet = ui->realPlayWidget->CloseAllWnd();
     if (iRet != 0)
-        qWarning("Close video failed!");
+        TALK_WARNING("Close video failed!");
     m_bVideoOpened = false;
     return iRet;
 }
@@ -371,17 +375,17 @@ int TalkDialog::closeVideo()
 bool TalkDialog::capture()
 {
     if (!m_bVideoOpened) {
-        qWarning("realplay failed!");
+        TALK_WARNING("realplay failed!");
         return false;
     }
     QPixmap pixmap;
     if (!ui->realPlayWidget->Capture(m_iWndIndex, 1, pixmap)) {
-        qWarning("Capture failed!");
+        TALK_WARNING("Capture failed!");
         return false;
     }
     const QString strFolder = callFileFolder(QSystem::GetInstance()->m_strPicturePath, "VICapture");
     if (!QDir().mkpath(strFolder)) {
-        qWarning() << "mkpath " << strFolder << "failed";
+        TALK_WARNING("mkpath %s failed", qUtf8Printable(strFolder));
         return false;
     }
     const QString strPath = strFolder + callFileName("VI_Capture_", ".jpg");
@@ -393,7 +397,7 @@ bool TalkDialog::capture()
         return false;
     }
     if (!pixmap.save(strPath)) {
-        qWarning() << "save " << strPath << "failed";
+        TALK_WARNING("save %s failed", qUtf8Printable(strPath));
         return false;
     }
     keepOnlyNewFile(m_strCapturePath, strPath);
@@ -403,12 +407,12 @@ bool TalkDialog::capture()
 bool TalkDialog::startRecordVideo()
 {
     if (!m_bVideoOpened) {
-        qWarning("realplay failed!");
+        TALK_WARNING("realplay failed!");
         return false;
     }
     const QString strFolder = callFileFolder(QSystem::GetInstance()->m_strRecordPath, "VIRecord");
     if (!QDir().mkpath(strFolder)) {
-        qWarning() << "mkpath " << strFolder << "failed";
+        TALK_WARNING("mkpath %s failed", qUtf8Printable(strFolder));
         return false;
     }
     const QString strPath = strFolder + callFileName("VI_Record_", ".brx");
@@ -421,7 +425,7 @@ bool TalkDialog::startRecordVideo()
         return false;
     }
     if (ui->realPlayWidget->StartRecordVideo(m_iWndIndex, localPath.constData()) != 0) {
-        qWarning() << "Start record file " << strPath << " failed!";
+        TALK_WARNING("Start record file %s failed!", qUtf8Printable(strPath));
         return false;
     }
     keepOnlyNewFile(m_strRecordPath, strPath);
@@ -434,11 +438,11 @@ void TalkDialog::stopRecordVideo()
     if (!m_bRecording)
         return;
     if (!m_bVideoOpened) {
-        qWarning("realplay failed!");
+        TALK_WARNING("realplay failed!");
         return;
     }
     if (ui->realPlayWidget->StopRecordVideo(m_iWndIndex) != 0)
-        qWarning() << "Stop record file " << m_strRecordPath << " failed!";
+        TALK_WARNING("Stop record file %s failed!", qUtf8Printable(m_strRecordPath));
     m_bRecording = false;
 }
 

@@ -146,13 +146,17 @@ private slots:
     void aMediaFailureAfterTheAnswerStopsTheTalk_data()
     {
         QTest::addColumn<QString>("operation");
-        QTest::newRow("video") << "OpenVideo";
-        QTest::newRow("microphone") << "StartAudioCodec";
+        QTest::addColumn<QStringList>("warnings");
+        QTest::newRow("video") << "OpenVideo"
+                               << QStringList{"OpenVideo failed, ret is 7", "open video failed!"};
+        QTest::newRow("microphone")
+            << "StartAudioCodec" << QStringList{"start audio codec failed!"};
     }
 
     void aMediaFailureAfterTheAnswerStopsTheTalk()
     {
         QFETCH(QString, operation);
+        QFETCH(QStringList, warnings);
         Site site;
         QVERIFY(site.isReady());
         setMediaFailure(operation, 7);
@@ -160,7 +164,10 @@ private slots:
         QSignalSpy records(window.get(), &TalkDialog::sgnSaveVIRec);
         QVERIFY(site.stationCalls());
 
+        WarningRecorder recorder;
         QVERIFY(!window->acceptVideoIntercom());
+        for (const QString &warning : warnings)
+            QVERIFY2(recorder.warnings().contains(warning), qPrintable(warning));
         QCOMPARE(SdkControl::callCount(QStringLiteral("AcceptTalk")), 1);
         QCOMPARE(SdkControl::callCount(QStringLiteral("StopTalk")), 1);
         QVERIFY(!talkStands());
