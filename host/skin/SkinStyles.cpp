@@ -114,10 +114,10 @@ QHeaderView::section:last { border-right: none; }
 
 /* talk clock over the video */
 #Calculagraph { background: transparent; }
-#stateWidget { background: rgba(0, 0, 0, 140); border-radius: 10px; }
-#stateLable { color: #ffffff; font-weight: bold; padding-left: 14px;
-              background: url(@img/talk_dot.png) no-repeat left center; }
-#labelTimeElapsed { color: #ffffff; font-family: "DejaVu Sans Mono"; font-weight: bold; }
+#stateWidget { background: url(@img/talk_dot.png) no-repeat center; }
+#stateLable { color: #ffffff; font-size: 11px; font-weight: bold; }
+#labelTimeElapsed { color: #ffffff; font-family: "DejaVu Sans Mono"; font-size: 11px;
+                    font-weight: bold; }
 
 /* ---- incoming-call popup ---- */
 #QuickVIWidget { background: transparent; }
