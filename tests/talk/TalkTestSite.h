@@ -73,7 +73,8 @@ public:
         window->resetCallState();
         window->setDevName(QStringLiteral("Gate A"));
         window->setDevUniqueID(kStation);
-        window->setStartTime(QDateTime::currentDateTime());
+        startTime = QDateTime::currentDateTime().addSecs(-5);
+        window->setStartTime(startTime);
         window->setDoorCount(doorCount);
         window->show();
         QObject::connect(engine.get(), &VideoIntercomManager::sgnVIStateChanage, window.get(),
@@ -89,6 +90,7 @@ public:
 
     HostSandbox host;
     std::unique_ptr<VideoIntercomManager> engine;
+    QDateTime startTime; // of the latest window
 
 private:
     bool m_ready = false;

@@ -64,6 +64,7 @@ private slots:
         QCOMPARE(record.emStatus, TarvelModel::VIStatus_Success);
         QCOMPARE(record.nDevUniqueID, kStation);
         QCOMPARE(record.strDevName, std::string("Gate A"));
+        QCOMPARE(record.nBeginTime, site.startTime.toSecsSinceEpoch());
         QCOMPARE(record.nTalkTime, talked);
         QVERIFY(record.nTalkTime >= 1);
         QCOMPARE(clock->GetElapsedSeconds(), talked); // stopped with the talk
@@ -124,6 +125,27 @@ private slots:
         QVERIFY(window->isVisible());
         QVERIFY(records.isEmpty());
         QVERIFY(closes.isEmpty());
+    }
+
+    // The page's shut-down ends the call in hand.
+    void finishAndCloseEndsTheTalk()
+    {
+        Site site;
+        QVERIFY(site.isReady());
+        auto window = site.makeWindow();
+        QSignalSpy records(window.get(), &TalkDialog::sgnSaveVIRec);
+        QSignalSpy closes(window.get(), &TalkDialog::sgnClose);
+        QVERIFY(site.stationCalls());
+        QVERIFY(window->acceptVideoIntercom());
+
+        window->finishAndClose();
+        QVERIFY(!window->isVisible());
+        QVERIFY(!talkStands());
+        QVERIFY(!videoStateOf(*window).open);
+        QVERIFY(!videoStateOf(*window).microphoneRunning);
+        QCOMPARE(records.count(), 1);
+        QCOMPARE(recordAt(records, 0).emStatus, TarvelModel::VIStatus_Success);
+        QVERIFY(!closes.isEmpty());
     }
 
     void theEngineRefusingToAnswerFailsTheCall()
