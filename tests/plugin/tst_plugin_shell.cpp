@@ -10,6 +10,7 @@
 #include <KvPluginAPI/KvPluginAPI.h>
 #include <PluginHostControl.h>
 
+#include <QCborArray>
 #include <QCborMap>
 #include <QCborValue>
 #include <QPointer>
@@ -40,6 +41,17 @@ QCborMap metadataMap(const char *block)
     return QCborMap();
 }
 
+// Translates every text, marking it with the context it was asked in.
+class ContextTranslator : public QTranslator
+{
+public:
+    QString translate(const char *context, const char *sourceText, const char *, int) const override
+    {
+        return QStringLiteral("%1|%2").arg(QLatin1String(context), QLatin1String(sourceText));
+    }
+    bool isEmpty() const override { return false; }
+};
+
 } // namespace
 
 class tst_PluginShell : public QObject
@@ -65,6 +77,7 @@ private slots:
     void findWidget_data();
     void findWidget();
     void descriptorTexts();
+    void textsAreTranslatedInTheirContexts();
     void iconPathFollowsSkin_data();
     void iconPathFollowsSkin();
     void descriptorFillsTableWhenMadeAndBeforeEachPage();
@@ -276,6 +289,20 @@ void tst_PluginShell::descriptorTexts()
     QVERIFY(widget.GetText10().isEmpty());
     QVERIFY(!widget.GetData12().isValid());
     QVERIFY(widget.GetFlag13());
+}
+
+void tst_PluginShell::textsAreTranslatedInTheirContexts()
+{
+    ContextTranslator translator;
+    QVERIFY(QCoreApplication::installTranslator(&translator));
+    ResourceManagerList list;
+    Kestrava::CKestravaWidget descriptor(&list, nullptr);
+    const QString title = descriptor.GetTitle();
+    const QString description = descriptor.GetDescription();
+    QCoreApplication::removeTranslator(&translator);
+    QCOMPARE(title, QStringLiteral("QObject|VI-KESTRAVA-MODULE"));
+    QCOMPARE(description,
+             QStringLiteral("Kestrava::CKestravaWidget|VideoIntercom main control details"));
 }
 
 void tst_PluginShell::iconPathFollowsSkin_data()
