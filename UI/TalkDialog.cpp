@@ -252,16 +252,21 @@ bool TalkDialog::startVideoIntercom()
     VideoIntercomManager *const pIntercomManager = m_pIntercomManager;
     const int64_t iDevUniqueID = m_iDevUniqueID;
     m_iStartingDevUniqueID = iDevUniqueID;
-    QFuture<bool> future;
-    if (pIntercomManager)
-        future = QtConcurrent::run(QThreadPool::globalInstance(), pIntercomManager,
-                                   &VideoIntercomManager::startTalk, iDevUniqueID,
-                                   &TalkDialog::mediaDataCallback, static_cast<void *>(this));
+    if (!pIntercomManager) {
+        TALK_WARNING("start talk failed!");
+        saveVIRecord();
+        return false;
+    }
+    QFuture<bool> future = QtConcurrent::run(
+        QThreadPool::globalInstance(), pIntercomManager, &VideoIntercomManager::startTalk,
+        iDevUniqueID, &TalkDialog::mediaDataCallback, static_cast<void *>(this));
     m_futureWaiter.setFuture(future);
 
     // Every slot of the window and of the page may run in here, the
-    // operator's close included; the window may even be destroyed.
+    // operator's close included; the window, or the page's engine, may even
+    // be destroyed.
     const QPointer<TalkDialog> self(this);
+    const QPointer<VideoIntercomManager> engine(pIntercomManager);
     m_futureWaiter.exec();
     if (!self)
         return false; // its destructor has ended the set-up
@@ -271,8 +276,8 @@ bool TalkDialog::startVideoIntercom()
     if (!bStarted || m_bClosedByOwner) {
         // The window's hang-up may have come before the engine recorded the
         // talk; a talk that stands all the same is hung up here.
-        if (bStarted)
-            pIntercomManager->stopTalk(iDevUniqueID);
+        if (bStarted && engine)
+            engine->stopTalk(iDevUniqueID);
         TALK_WARNING("start talk failed!");
         saveVIRecord();
         return false;

@@ -148,6 +148,28 @@ private slots:
         QVERIFY(!closes.isEmpty());
     }
 
+    void withoutAnEngineNoCallStarts_data()
+    {
+        QTest::addColumn<bool>("outgoing");
+        QTest::newRow("answer") << false;
+        QTest::newRow("call") << true;
+    }
+
+    void withoutAnEngineNoCallStarts()
+    {
+        QFETCH(bool, outgoing);
+        Site site;
+        QVERIFY(site.isReady());
+        auto window = site.makeWindow();
+        window->setVideoIntercomManager(nullptr);
+        QSignalSpy records(window.get(), &TalkDialog::sgnSaveVIRec);
+        QVERIFY(!(outgoing ? window->startVideoIntercom() : window->acceptVideoIntercom()));
+        QCOMPARE(records.count(), 1);
+        QCOMPARE(recordAt(records, 0).emStatus, TarvelModel::VIStatus_Failed);
+        window->close();
+        QCOMPARE(records.count(), 1);
+    }
+
     void theEngineRefusingToAnswerFailsTheCall()
     {
         Site site;
