@@ -138,9 +138,7 @@ void VideoIntercomManager::stop()
     if (!m_pSipTalkCore)
         return;
     m_registerTimer.stop();
-    const int64_t iCurTalk = m_iCurTalkDevUniqueID.load();
-    if (iCurTalk != 0)
-        stopTalk(iCurTalk);
+    // Ends the current talk first, then unregisters every client.
     unregisterAllClients();
     m_pSipTalkCore->setVICallCallBack(nullptr, nullptr);
     m_pSipTalkCore->Stop();
@@ -206,6 +204,12 @@ void VideoIntercomManager::unregisterAllClients()
     std::vector<std::unique_ptr<VIClient>> taken;
     {
         QMutexLocker locker(&m_mutex);
+        // The current talk ends in the same locked step in which the clients
+        // leave the map: a call that is still being placed on the worker
+        // then always finds the engine stopped, never a client whose talk
+        // was just ended.
+        if (m_iCurTalkDevUniqueID.load() != 0)
+            endCurrentTalkLocked();
         for (auto &entry : m_mapClients)
             taken.push_back(std::move(entry.second));
         m_mapClients.clear();
@@ -430,9 +434,14 @@ void VideoIntercomManager::stopTalk(int64_t devUniqueID)
                    static_cast<long long>(devUniqueID));
         return;
     }
+    endCurrentTalkLocked();
+}
+
+void VideoIntercomManager::endCurrentTalkLocked()
+{
     std::string strPeerNum;
     if (m_pServerCore)
-        m_pServerCore->GetNumForDevId(devUniqueID, strPeerNum);
+        m_pServerCore->GetNumForDevId(m_iCurTalkDevUniqueID.load(), strPeerNum);
     m_pSipTalkCore->StopTalk(m_pCurTalkClient.load(), strPeerNum);
     clearCurrentTalk();
 }

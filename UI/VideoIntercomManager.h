@@ -110,6 +110,8 @@ private:
     void unregisterClient(VIClient *pVIClient);
     void removeClient(int64_t devUniqueID);
 
+    // Hangs up the current talk through the SDK; m_mutex held.
+    void endCurrentTalkLocked();
     void setCurrentTalk(int64_t devUniqueID, const void *pSipTalkClient);
     void clearCurrentTalk();
     void emitStateForClient(const void *pSipTalkClient, VideoIntercomState state);
