@@ -20,6 +20,9 @@ class tst_EngineNotifications : public QObject
     // ordinary (automatic) connections, and notes where each was emitted.
     struct Receiver
     {
+        // Context of the connections: queued calls still pending when the
+        // case ends die with it instead of reaching the next case.
+        QObject context;
         QList<QPair<qint64, int>> states;
         QList<QPair<qint64, bool>> sipStates;
         struct CallInfo
@@ -39,33 +42,33 @@ class tst_EngineNotifications : public QObject
     void connectReceiver(VideoIntercomManager &engine, Receiver &r)
     {
         auto note = [&r] { r.receivers.insert(QThread::currentThreadId()); };
-        connect(&engine, &VideoIntercomManager::sgnVIStateChanage, this,
+        connect(&engine, &VideoIntercomManager::sgnVIStateChanage, &r.context,
                 [&r, note](int64_t id, VideoIntercomState state) {
                     note();
                     r.states.append(qMakePair(qint64(id), int(state)));
                 });
-        connect(&engine, &VideoIntercomManager::sgnVIClientStateChanage, this,
+        connect(&engine, &VideoIntercomManager::sgnVIClientStateChanage, &r.context,
                 [&r, note](int64_t id, bool online) {
                     note();
                     r.sipStates.append(qMakePair(qint64(id), online));
                 });
-        connect(&engine, &VideoIntercomManager::sgnAddCallInfo, this,
+        connect(&engine, &VideoIntercomManager::sgnAddCallInfo, &r.context,
                 [&r, note](int64_t id, bool orvan, int start, int duration,
                            TarvelModel::VIStatus status) {
                     note();
                     r.calls.append({id, orvan, start, duration, int(status)});
                 });
-        connect(&engine, &VideoIntercomManager::sgnOperateNumChanage, this,
+        connect(&engine, &VideoIntercomManager::sgnOperateNumChanage, &r.context,
                 [&r, note](const Corvex::tagSIP_NUMADNDEV_INFO &entry) {
                     note();
                     r.operations.append(entry);
                 });
         auto emitter = [&r] { r.emitters.insert(QThread::currentThreadId()); };
-        connect(&engine, &VideoIntercomManager::sgnVIStateChanage, this, emitter,
+        connect(&engine, &VideoIntercomManager::sgnVIStateChanage, &r.context, emitter,
                 Qt::DirectConnection);
-        connect(&engine, &VideoIntercomManager::sgnVIClientStateChanage, this, emitter,
+        connect(&engine, &VideoIntercomManager::sgnVIClientStateChanage, &r.context, emitter,
                 Qt::DirectConnection);
-        connect(&engine, &VideoIntercomManager::sgnAddCallInfo, this, emitter,
+        connect(&engine, &VideoIntercomManager::sgnAddCallInfo, &r.context, emitter,
                 Qt::DirectConnection);
     }
 

@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QThread>
 
+#include <atomic>
+
 #include <system/HostFolders.h>
 
 using namespace KestravaControl;
@@ -173,10 +175,11 @@ private slots:
     {
         HostSandbox host;
         SdkControl::setRegisterAnswer(SdkControl::RegisterAnswer::Online, 200);
+        // Outlives the engine, whose SDK thread writes it.
+        std::atomic<Qt::HANDLE> resultThread{nullptr};
         auto engine = EngineTest::startedEngine();
         QVERIFY(EngineTest::addSipEntry("1001", 11));
 
-        Qt::HANDLE resultThread = nullptr;
         connect(
             engine.get(), &VideoIntercomManager::sgnDealRegisterEvent, this,
             [&resultThread](const void *, bool) { resultThread = QThread::currentThreadId(); },
@@ -199,8 +202,8 @@ private slots:
         QVERIFY(results.wait(5000));
         QVERIFY(results[0][0].value<void *>() == registers[0].client);
         QCOMPARE(results[0][1].toBool(), true);
-        QVERIFY(resultThread != nullptr);
-        QVERIFY(resultThread != QThread::currentThreadId());
+        QVERIFY(resultThread.load() != nullptr);
+        QVERIFY(resultThread.load() != QThread::currentThreadId());
         QCoreApplication::sendPostedEvents();
 
         int64_t id = 0;
