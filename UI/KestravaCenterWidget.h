@@ -1,16 +1,70 @@
 #pragma once
 
+#include "EventListInfo.h"
 #include "HostServiceTable.h"
+#include "PannelDeviceInfo.h"
+#include "VideoIntercomManager.h"
 
+#include <AlarmEvent/IACSAlarmEventListener.h>
+#include <AlarmEvent/IAlarmEventListener.h>
+#include <Corvex/CorvexTypes.h>
+#include <TarvelLogic/EventInfo.h>
+#include <TarvelLogic/ITarvelLogicObserver.h>
+#include <TarvelModel/AcsReaderInfo.h>
+#include <TarvelModel/Person.h>
+#include <TarvelModel/VIRecordInfo.h>
+#include <TarvelModel/VIStatus.h>
+#include <trel/trel.h>
+
+#include <QDateTime>
+#include <QList>
+#include <QMap>
+#include <QModelIndex>
+#include <QPair>
+#include <QSet>
+#include <QSoundEffect>
+#include <QString>
+#include <QTimer>
+#include <QVector>
 #include <QWidget>
 
-class QLabel;
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
 
-// The module's page: the video-intercom main control. The page descriptor
-// creates it without a parent and hands it to the host, which embeds and
-// later deletes it. Init starts the page over the host's resource managers;
-// UnInit releases what Init took and may run more than once.
-class KestravaCenterWidget : public QWidget
+class CVIRecordModel;
+class QSortFilterProxyModel;
+class QuickVIWidget;
+class TalkDialog;
+class ThreadTimer;
+class VIRecResourceView;
+class Ui_KestravaCenterWidget;
+
+namespace Corvex {
+class CVideoIntercomServerCore;
+}
+namespace TarvelComponent {
+class VideoIntercomTreeCtrl;
+}
+namespace TarvelModel {
+class VideoIntercomTreeModelEx;
+class VideoTalkDataManager;
+} // namespace TarvelModel
+
+// The module's page, the video-intercom main control. The page descriptor
+// creates it without a parent and hands it to the host, which embeds and later
+// deletes it. The page owns everything else of the running module: the call
+// engine, the talk window of the current call, the incoming-call popup, the
+// device tree, the device panel, the call-record list and the event tables.
+// Init starts it over the host's resource managers; UnInit releases what Init
+// took and may run more than once.
+class KestravaCenterWidget : public QWidget,
+                             public TarvelLogic::ITarvelLogicObserver,
+                             public IAlarmEventListener,
+                             public IACSAlarmEventListener
 {
     Q_OBJECT
 
@@ -18,13 +72,180 @@ public:
     explicit KestravaCenterWidget(QWidget *parent = nullptr);
     ~KestravaCenterWidget() override;
 
-    void Init(ResourceManagerList *pResourceManagers);
+    void Init(ResourceManagerList *pResourceManagerList);
     void UnInit();
 
+    // Host logic observer (host threads): device and door results, device
+    // online and offline messages.
+    int OnLogicResult(const TarvelLogic::HostLogicResult *pResult) override;
+    int NotifyEvent(const TarvelLogic::HostLogicMessage *pMessage) override;
+
+    // Host alarm listener (host threads): the page ignores these alarms.
+    int OnAlarmEventOccur(const HostAlarmInfo &info) override;
+    int OnAlarmEventNotify(const HostAlarmInfo &info) override;
+
+    // Host access-control listener (host threads).
+    int OnACSEventOccur(const HostAlarmInfo &info) override;
+    int OnACSEventNotify(const HostAlarmInfo &info) override;
+
+    // Companion executable.
+    bool checkFtpProcess();
+    bool KillProcessByName(const char *pszName);
+    bool StartDetachedProcess(const QString &program, const QStringList &arguments);
+
+    // Event rows: names, readers, cards and the code table. Callable from
+    // any thread; none of them touches page members except m_iDoorTextMode.
+    int GetNameByUniqueID(int iNo, int64_t iUniqueID, int64_t *pChannelID, QString *pName,
+                          bool bReader);
+    int GetNameByUniqueIDAndChnType(int iNo, int64_t iUniqueID, int64_t *pChannelID, QString *pName,
+                                    int iChnType);
+    bool GetDoorReaderNames(int64_t iDoorChannelID, TarvelModel::_AcsReaderInfo &info);
+    QString FormatCardNumber(QString strCard);
+    bool IsDuressCard(QString strCard, const TarvelModel::_PERSON &person);
+    int AddACSAlarmEventRow(const HostAlarmInfo &info);
+    int GetEventInfoByType(int iCode, int iState, QString *pText, int *pListType, bool *pFlag);
+
+signals:
+    void sgnUpdateFinishEvent(int64_t devUniqueID, Corvex::EM_SIPDEV_TYPE emDevType);
+    void sgnDelDevResponse(int iResult, int64_t devUniqueID, int iDeviceType, bool bSgnFlg);
+    void sgnDeviceStatusChanged(const int64_t devUniqueID, const bool bOnline);
+    void sgnOpenQuickVIPannel();
+    void sgnModifyDevice(const int64_t devUniqueID, std::string strDeviceName,
+                         std::string strDeviceIP, int nDevicePort);
+    void SignalLoadDoorEventInfo(EventListInfo_t &stuEventListInfo);
+    void SignalSetDoorState(int64_t devUniqueID, QPair<int, bool> pairDoorChnStatus);
+    void SignalDevSipDel(int64_t devUniqueID);
+
+public slots:
+    void OnShowEventList();
+    void OnGroupTreeClick(const QModelIndex &iIndex, int iMouseButton);
+    void OnOpenDoorClicked(const int64_t devUniqueID, const int64_t iDoorChnNo);
+    void OnVIClicked(const int64_t devUniqueID);
+    void OnVIClickedForNum(const QString qstrDevNum);
+    void OnAcceptVIClicked(const int64_t devUniqueID);
+    void OnDealWithUpdateDevFinishResponse(int64_t devUniqueID, Corvex::EM_SIPDEV_TYPE emDevType);
+    void OnDealWithDelDevResponse(int iResult, int64_t devUniqueID, int iDeviceType, bool bSgnFlg);
+    void OnCancelTalk(const int64_t iDevUniqueID, const bool isNeedCancelTalk,
+                      const Corvex::RejectReason rejectReason,
+                      const TarvelModel::VIStatus viStatus);
+    void OnDeviceStatusChanged(const int64_t devUniqueID, const bool isOnline);
+    void OnVIClientStateChanage(const int64_t devUniqueID, const bool isOnline);
+    void OnAddCallInfo(const int64_t nFromDevID, const bool bOrvan, const int nStartTime,
+                       const int nTime, TarvelModel::VIStatus emType);
+    void OnVideoIntercomFinished();
+    void OnVIStateChanage(const int64_t devUniqueID, const VideoIntercomState videointercomState);
+    void OnOpenQuickVIPannel();
+    void OnRingTimeout();
+    void OnSaveVIRecordTimer();
+    void OnSaveVIRecord(const TarvelModel::VIRecordInfo &viRecInfo, bool bServer,
+                        bool bOrvan = false);
+    void OnRealTimeVIRecTB_ViewClick(const TarvelModel::VIRecordInfo &viRecordInfo);
+    void OnHistoryBtnClicked();
+    void OnModifyDevice(const int64_t devUniqueID, std::string strDeviceName,
+                        std::string strDeviceIP, int nDevicePort);
+    void OnMissedChanaged();
+    void OnFilterChanged();
+    void OnOperateNumChanage(const Corvex::tagSIP_NUMADNDEV_INFO &struParam);
+    void OnLoadDoorEventInfo(EventListInfo_t &stuEventListInfo);
+    void OnUpdateACSDataDB();
+    void OnBtnClickCallEvent(bool bChecked);
+    void OnBtnClickACSEvent(bool bChecked);
+    void OnBtnClickAlarmEvent(bool bChecked);
+    void OnAlwaysOpen();
+    void OnDoorReset();
+    void GetDevChl(int64_t devUniqueID, QVector<int> &doorChannelNos);
+    void OnGetDoorStatus();
+    void OnSetDoorState(int64_t devUniqueID, QPair<int, bool> pairDoorChnStatus);
+    void OnGroupItemChecked(const QModelIndex &index, bool bChecked);
+    void OnDevStatusComboChanged(int);
+    void OnDevTypeSelectAll();
+    void OnDevTypeSelectOne(const QString &);
+    void OnPerPage(int nCount);
+    void OnPage(int nPage);
+    void OnSignalDevSipDel(int64_t iDeviceID);
+
+protected:
+    void customEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
 private:
-    ResourceManagerList *m_pResourceManagers = nullptr;
-    QLabel *m_pTitleLabel = nullptr;
-    // Also kept as the dynamic property "kestravaInitCount", which a host
+    // Start-up loaders.
+    void LoadSipDeviceNumbers();
+    void LoadCallPriorityRules();
+
+    // Device tree, filters and paging.
+    std::set<int64_t> GetDeviceIDByTreeNodeType(int iNodeType, int64_t iNodeID);
+    void RefreshDevicesForNode(int iNodeType, int64_t iNodeID);
+    bool RebuildDeviceMap(const std::set<int64_t> &setDevIds);
+    void FilterShownDevices();
+    QVector<PannelDeviceInfo> GetPageDevices(int iPerPage, int iPage);
+    void CollapseGroupNodes();
+    void ExpandTreeOnNewData();
+    static void OnSipNumOperate(const Corvex::tagSIP_NUMADNDEV_INFO &struParam, void *pUser);
+    void ResetPager(int iPage, int iCount);
+    void ShowRenameMenuType2(const QModelIndex &index);
+    void ShowRenameMenuType1(const QModelIndex &index);
+    bool SelectDefaultNode();
+    void ResetPagerAndShow();
+    void ShowPage(int iPerPage, int iPage);
+
+    // Call routing.
+    bool CreateTalkDialog(int64_t devUniqueID, bool bOutgoing);
+    void FailTalkSetUp(const QString &strNotice);
+    void TakeCallInHand(int64_t devUniqueID);
+    void GiveCallUp();
+    void StopRinging();
+
+    // Call records.
+    void SaveLocalVIRecord(int64_t devUniqueID, const QDateTime &startTime,
+                           const QString &strDevName, TarvelModel::VIStatus emStatus);
+    void EnqueueVIRecord(const TarvelModel::VIRecordInfo &viRecInfo);
+
+    // Doors and events.
+    void GetCheckedDoorDevices(QVector<int64_t> &vecDevIds);
+    void RouteEventRow(const EventListInfo_t &stuEventListInfo);
+
+    std::unique_ptr<Ui_KestravaCenterWidget> ui;
+    Corvex::CVideoIntercomServerCore *m_pServerCore = nullptr;
+    ResourceManagerList *m_pResourceManagerList = nullptr;
+    TarvelComponent::VideoIntercomTreeCtrl *m_pTreeCtrl = nullptr;
+    TarvelModel::VideoIntercomTreeModelEx *m_pTreeModel = nullptr;
+    int m_iServerCoreMode = 0;
+    CVIRecordModel *m_pVIRecordModel = nullptr;
+    QSortFilterProxyModel *m_pRecordProxyModel = nullptr;
+    TalkDialog *m_pTalkDialog = nullptr;
+    VideoIntercomManager *m_pVideoIntercomManager = nullptr;
+    QuickVIWidget *m_pQuickVIWidget = nullptr;
+    QVector<PannelDeviceInfo> m_vecAllDevices;
+    std::set<int64_t> m_setNodeDevIds;
+    QMap<QString, PannelDeviceInfo> m_mapShownDevices;
+    bool m_bCallActive = false;
+    int64_t m_iCallDevUniqueID = 0;
+    QTimer m_ringTimer;
+    bool m_bRinging = false;
+    QSoundEffect m_ringSound;
+    int64_t m_iRingDevUniqueID = 0;
+    ThreadTimer *m_pRecordSaveTimer = nullptr;
+    trel::DMutex m_recordMutex;
+    QList<TarvelModel::VIRecordInfo> m_listPendingRecords;
+    QDateTime m_callStartTime;
+    QString m_strCallDevName;
+    VIRecResourceView *m_pVIRecResourceView = nullptr;
+    TarvelModel::VideoTalkDataManager *m_pVideoTalkDataManager = nullptr;
+    trel::DMutex m_eventRowMutex;
+    std::vector<TarvelLogic::_EventInfo> m_vecPendingEventRows;
+    QTimer m_eventFlushTimer;
+    std::atomic<int> m_iDoorTextMode{0};
+    int m_iEventRowSeq = 0;
+    trel::DMutex m_offlineMutex;
+    QSet<int64_t> m_setOfflineAcsDevices;
+    bool m_bOutgoingCall = false;
+    int m_iNodeType = -1;
+    int64_t m_iNodeID = -1;
+    trel::DMutex m_nodeMutex{true};
+    QTimer m_doorStateTimer;
+    // Kept as the dynamic property "kestravaInitCount" as well, which a host
     // that only holds the page as a QWidget can read.
     int m_iInitCount = 0;
 };
