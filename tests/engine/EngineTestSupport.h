@@ -84,6 +84,13 @@ public:
     {
         QMutexLocker locker(&m_lock);
         m_warnings.clear();
+        m_places.clear();
+    }
+    // "file:function" of each warning, in order.
+    QStringList places() const
+    {
+        QMutexLocker locker(&m_lock);
+        return m_places;
     }
 
 private:
@@ -92,17 +99,21 @@ private:
         static WarningRecorder *recorder = nullptr;
         return recorder;
     }
-    static void handle(QtMsgType type, const QMessageLogContext &, const QString &message)
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
     {
         WarningRecorder *recorder = current();
         if (recorder && type == QtWarningMsg) {
             QMutexLocker locker(&recorder->m_lock);
             recorder->m_warnings.append(message);
+            recorder->m_places.append(
+                QString::fromLatin1(context.file ? context.file : "") + QLatin1Char(':') +
+                QString::fromLatin1(context.function ? context.function : ""));
         }
     }
 
     mutable QMutex m_lock;
     QStringList m_warnings;
+    QStringList m_places;
     QtMessageHandler m_previous = nullptr;
 };
 

@@ -345,6 +345,11 @@ private slots:
         QVERIFY(!engine->getDevUniqueIDBySipTalkClient(handle, nullptr));
         QCOMPARE(recorder.warnings(),
                  QStringList{"VideoIntercomManager::getDevUniqueIDBySipTalkClient failed!"});
+        // Diagnostics name the engine's source and the function.
+        QCOMPARE(recorder.places().size(), 1);
+        QVERIFY2(recorder.places()[0].startsWith(QStringLiteral("UI/VideoIntercomManager.cpp:")),
+                 qPrintable(recorder.places()[0]));
+        QVERIFY(recorder.places()[0].contains(QStringLiteral("getDevUniqueIDBySipTalkClient")));
     }
 
     // Stop ends the talk first, then unregisters and stops the SDK; a second
