@@ -69,7 +69,7 @@ QHeaderView::section:last { border-right: none; }
 #btnRestore { background: @raised; }
 #wgtContainer { background: @window; }
 #wgtTopContainer { background: @panel; border-bottom: 1px solid @border; }
-#label_3, #label_4 { color: @textDim; }
+#KestravaCenterWidget #label_3, #KestravaCenterWidget #label_4 { color: @textDim; }
 #m_pVIGraphicsView { background: @window; border: none; }
 #wgtPageManager { background: @window; }
 #wgtShowBtn { background: transparent; border-bottom: 1px solid @border; }
