@@ -97,6 +97,11 @@ void setAcceptTalkResult(int result)
     underWorld([&](SdkWorld::State &s) { return s.script.acceptTalkResult = result; });
 }
 
+void setReportHandledCalls(bool report)
+{
+    underWorld([&](SdkWorld::State &s) { return s.script.reportHandledCalls = report; });
+}
+
 void refuseSipNumber(const QString &number, bool refuse)
 {
     underWorld([&](SdkWorld::State &s) {

@@ -1,11 +1,14 @@
+#include <Corvex/CVideoIntercomServerCore.h>
 #include <Corvex/SipTalkCore.h>
 #include <HostSandbox.h>
 #include <SdkControl.h>
 #include <Wait.h>
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QScopeGuard>
 #include <QTest>
 #include <QThread>
 
@@ -82,6 +85,28 @@ void onMedia(void *, MediaDataType type, char *, int length, void *user)
     if (type == MediaDataType_Audio && length > 0)
         ++media->frames;
     media->thread = QThread::currentThreadId();
+}
+
+// Calls the server core reported as handled.
+struct HandledCalls
+{
+    QMutex lock;
+    std::vector<tagCALL_INFO> calls;
+
+    int count()
+    {
+        QMutexLocker locker(&lock);
+        return int(calls.size());
+    }
+};
+
+void onServerCall(const tagServerCallBackNotifyParam &param, void *user)
+{
+    if (param.iNotifyType != ServerCallNotify_CallInfo)
+        return;
+    auto *handled = static_cast<HandledCalls *>(user);
+    QMutexLocker locker(&handled->lock);
+    handled->calls.push_back(*static_cast<const tagCALL_INFO *>(param.pNotifyData));
 }
 
 } // namespace
@@ -478,6 +503,88 @@ private slots:
         QVERIFY(m_agent->SendTalk(handle, nullptr, 10) != 0);
         QCOMPARE(Sdk::sendTalkCount(), 4);
         QCOMPARE(Sdk::sendTalkBytes(), qint64(320));
+    }
+
+    // How a device's call to the PC ends decides what the server core
+    // reports about it afterwards.
+    void handledCallsAreReported_data()
+    {
+        QTest::addColumn<QString>("ending");
+        QTest::addColumn<QString>("caller");
+        QTest::addColumn<bool>("reporting");
+        QTest::addColumn<int>("status"); // 0: nothing reported
+        QTest::newRow("caller cancels") << "cancel"
+                                        << "1001" << true << 3;
+        QTest::newRow("caller hangs up unanswered") << "bye"
+                                                    << "1001" << true << 3;
+        QTest::newRow("declined busy") << "reject1"
+                                       << "1001" << true << 4;
+        QTest::newRow("declined not callable") << "reject2"
+                                               << "1001" << true << 2;
+        QTest::newRow("declined on timeout") << "reject3"
+                                             << "1001" << true << 3;
+        QTest::newRow("answered, PC hangs up") << "answer+stop"
+                                               << "1001" << true << 1;
+        QTest::newRow("answered, device hangs up") << "answer+bye"
+                                                   << "1001" << true << 1;
+        QTest::newRow("unknown caller") << "cancel"
+                                        << "4321" << true << 0;
+        QTest::newRow("reports switched off") << "cancel"
+                                              << "1001" << false << 0;
+    }
+
+    void handledCallsAreReported()
+    {
+        QFETCH(QString, ending);
+        QFETCH(QString, caller);
+        QFETCH(bool, reporting);
+        QFETCH(int, status);
+        CVideoIntercomServerCore *core = CVideoIntercomServerCore::Instance(0);
+        QCOMPARE(core->Start(), 0);
+        tagSIP_NUMADNDEV_INFO pc;
+        pc.strSipNum = "251359514";
+        pc.emDevType = EM_SIPDEV_FENN;
+        QCOMPARE(core->OperateOneSipDev(pc), 0);
+        tagSIP_NUMADNDEV_INFO device;
+        device.strSipNum = "1001";
+        device.iDevUniqueID = 11;
+        device.emDevType = EM_SIPDEV_ZELK;
+        QCOMPARE(core->OperateOneSipDev(device), 0);
+        HandledCalls handled;
+        core->setVICallCallBack(onServerCall, &handled);
+        const auto guard = qScopeGuard([core, &handled] { core->delVICallCallBack(&handled); });
+        Sdk::setReportHandledCalls(reporting);
+
+        QCOMPARE(m_agent->Start(), 0);
+        const void *handle = m_agent->Register("10.0.0.1", 5060);
+        const std::string number = caller.toStdString();
+        const qint64 before = QDateTime::currentSecsSinceEpoch();
+        QVERIFY(Sdk::deviceInvites(caller));
+        if (ending.startsWith("answer"))
+            QCOMPARE(m_agent->AcceptTalk(handle, nullptr, nullptr, number), 0);
+        if (ending == "cancel")
+            QVERIFY(Sdk::deviceCancels(caller));
+        else if (ending.endsWith("bye"))
+            QVERIFY(Sdk::deviceHangsUp(caller));
+        else if (ending.startsWith("reject"))
+            QCOMPARE(m_agent->RejectTalk(handle, RejectReason(ending.right(1).toInt()), number), 0);
+        else
+            QCOMPARE(m_agent->StopTalk(handle, number), 0);
+
+        if (status == 0) {
+            QTest::qWait(100);
+            QCOMPARE(handled.count(), 0);
+            return;
+        }
+        QVERIFY(KestravaControl::waitFor([&] { return handled.count() == 1; }, 5000));
+        QMutexLocker locker(&handled.lock);
+        const tagCALL_INFO &call = handled.calls[0];
+        QCOMPARE(call.iCallStatus, status);
+        QCOMPARE(call.strCallerNum, number);
+        QCOMPARE(call.iDevUniqueID, int64_t(11));
+        QCOMPARE(call.strPeerNum, std::string("251359514"));
+        QVERIFY(call.iStartTime >= before && call.iStartTime <= before + 5);
+        QVERIFY(call.iTalkTime >= 0 && call.iTalkTime <= 5);
     }
 
     // Calls from several threads at once, as the engine's worker, the audio

@@ -53,6 +53,7 @@ struct Script
     int startTalkResult = EM_SIPRETURN_SUCCESS;
     int startTalkDelayMs = 0;
     int acceptTalkResult = EM_SIPRETURN_SUCCESS;
+    bool reportHandledCalls = true;
     std::set<std::string> refusedNumbers;
 };
 

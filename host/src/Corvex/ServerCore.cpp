@@ -133,6 +133,34 @@ void ServerCorePrivate::dispatchCall(const tagServerCallBackNotifyParam &param)
         listener.callBack(param, listener.user);
 }
 
+void ServerCorePrivate::reportHandledCall(const std::string &caller, int status, int start,
+                                          int duration)
+{
+    tagCALL_INFO call;
+    {
+        std::lock_guard<std::mutex> locker(lock);
+        const tagSIP_NUMADNDEV_INFO *device = entryForNumber(caller);
+        if (!running || !device || device->emDevType == EM_SIPDEV_FENN)
+            return;
+        call.strCallerNum = caller;
+        call.iDevUniqueID = device->iDevUniqueID;
+        for (const auto &entry : entries) {
+            if (entry.emDevType == EM_SIPDEV_FENN)
+                call.strPeerNum = entry.strSipNum;
+        }
+        call.iTalkTime = duration;
+        call.iStartTime = start;
+        call.iCallStatus = status;
+    }
+    thread.post([this, call] {
+        tagServerCallBackNotifyParam param;
+        param.iNotifyType = ServerCallNotify_CallInfo;
+        param.iDataLen = sizeof(call);
+        param.pNotifyData = &call;
+        dispatchCall(param);
+    });
+}
+
 void ServerCorePrivate::stop()
 {
     thread.stop();

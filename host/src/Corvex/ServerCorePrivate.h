@@ -35,6 +35,9 @@ public:
     void reportOperation(const tagSIP_NUMADNDEV_INFO &entry);
     // Calls every call callback with the notification, on the core's thread.
     void dispatchCall(const tagServerCallBackNotifyParam &param);
+    // A device's call to the PC has ended: reported as call information
+    // (type 1) on the core's thread, when the core runs and knows the device.
+    void reportHandledCall(const std::string &caller, int status, int start, int duration);
     void stop();
 
     mutable std::mutex lock;

@@ -1,10 +1,12 @@
 #include "SdkWorld.h"
+#include "ServerCorePrivate.h"
 #include "SipTalkCorePrivate.h"
 
 #include <QThread>
 
 #include <chrono>
 #include <cstring>
+#include <ctime>
 
 namespace Corvex {
 
@@ -44,6 +46,24 @@ void recordCall(const char *operation, const void *client, const std::string &nu
     call.result = result;
     call.reason = reason;
     SdkWorld::record(call);
+}
+
+int64_t now()
+{
+    return int64_t(std::time(nullptr));
+}
+
+// Result of a declined call as the server core reports it.
+int statusOfRejection(RejectReason reason)
+{
+    switch (reason) {
+    case RejectReason_Busy:
+        return 4; // rejected
+    case RejectReason_NotCallable:
+        return 2; // failed
+    default:
+        return 3; // missed: the ring timed out or the device went away
+    }
 }
 
 } // namespace
@@ -138,6 +158,42 @@ void SipTalkCorePrivate::startMedia(const std::shared_ptr<Talk> &talk)
     });
 }
 
+std::vector<SipTalkCorePrivate::HandledCall>
+SipTalkCorePrivate::endIncoming(const std::string &number, int unansweredStatus)
+{
+    std::vector<HandledCall> ended;
+    const auto found = incoming.find(number);
+    if (found == incoming.end())
+        return ended;
+    const IncomingCall call = found->second;
+    incoming.erase(found);
+    HandledCall handled;
+    handled.caller = number;
+    handled.start = int(call.invited);
+    if (call.answered) {
+        handled.status = 1;
+        handled.duration = int(now() - call.answered);
+    } else {
+        handled.status = unansweredStatus;
+    }
+    ended.push_back(handled);
+    return ended;
+}
+
+void SipTalkCorePrivate::report(const std::vector<HandledCall> &calls)
+{
+    bool reporting;
+    {
+        std::lock_guard<std::mutex> world(SdkWorld::lock());
+        reporting = SdkWorld::state().script.reportHandledCalls;
+    }
+    if (!reporting)
+        return;
+    ServerCorePrivate *server = ServerCorePrivate::of(CVideoIntercomServerCore::Instance(0));
+    for (const HandledCall &call : calls)
+        server->reportHandledCall(call.caller, call.status, call.start, call.duration);
+}
+
 void SipTalkCorePrivate::stop()
 {
     std::vector<std::shared_ptr<Talk>> ended;
@@ -147,6 +203,7 @@ void SipTalkCorePrivate::stop()
         ended = takeTalks(nullptr, nullptr);
         clients.clear();
         invitations.clear();
+        incoming.clear();
     }
     for (const auto &talk : ended)
         endTalk(talk);
@@ -231,30 +288,39 @@ bool SipTalkCorePrivate::deviceInvites(const std::string &number, int timeoutMs)
         if (!config.running)
             return false;
         invitations.insert(number);
+        incoming[number] = IncomingCall{now(), 0};
     }
     return postPeer(VtCallNotify_Invite, number, timeoutMs);
 }
 
 bool SipTalkCorePrivate::deviceCancels(const std::string &number, int timeoutMs)
 {
+    std::vector<HandledCall> handled;
     {
         std::lock_guard<std::mutex> locker(lock);
         invitations.erase(number);
+        handled = endIncoming(number, 3);
     }
-    return postPeer(VtCallNotify_Cancel, number, timeoutMs);
+    const bool delivered = postPeer(VtCallNotify_Cancel, number, timeoutMs);
+    report(handled);
+    return delivered;
 }
 
 bool SipTalkCorePrivate::deviceHangsUp(const std::string &number, int timeoutMs)
 {
     std::vector<std::shared_ptr<Talk>> ended;
+    std::vector<HandledCall> handled;
     {
         std::lock_guard<std::mutex> locker(lock);
         invitations.erase(number);
         ended = takeTalks(nullptr, &number);
+        handled = endIncoming(number, 3);
     }
     for (const auto &talk : ended)
         endTalk(talk);
-    return postPeer(VtCallNotify_Bye, number, timeoutMs);
+    const bool delivered = postPeer(VtCallNotify_Bye, number, timeoutMs);
+    report(handled);
+    return delivered;
 }
 
 bool SipTalkCorePrivate::sendPeerNotification(int type, const std::string &number, int timeoutMs)
@@ -500,6 +566,7 @@ int SipTalkCore::AcceptTalk(const void *pSipTalkClient, MediaDataCallBack pCallB
             result = scripted;
         if (result == EM_SIPRETURN_SUCCESS) {
             d->invitations.erase(strPeerNum);
+            d->incoming[strPeerNum].answered = now();
             auto talk = std::make_shared<Talk>();
             talk->client = pSipTalkClient;
             talk->peer = strPeerNum;
@@ -518,13 +585,17 @@ int SipTalkCore::RejectTalk(const void *pSipTalkClient, RejectReason emReason,
                             const std::string &strNum)
 {
     int result;
+    std::vector<SipTalkCorePrivate::HandledCall> handled;
     {
         std::lock_guard<std::mutex> locker(d->lock);
         if (!d->knowsClient(pSipTalkClient))
             result = EM_SIPRETURN_NOT_FOUND;
         else
             result = d->invitations.erase(strNum) ? EM_SIPRETURN_SUCCESS : EM_SIPRETURN_NOT_FOUND;
+        if (result == EM_SIPRETURN_SUCCESS)
+            handled = d->endIncoming(strNum, statusOfRejection(emReason));
     }
+    SipTalkCorePrivate::report(handled);
     recordCall("RejectTalk", pSipTalkClient, strNum, result, emReason);
     return result;
 }
@@ -532,16 +603,19 @@ int SipTalkCore::RejectTalk(const void *pSipTalkClient, RejectReason emReason,
 int SipTalkCore::StopTalk(const void *pSipTalkClient, const std::string &strNum)
 {
     std::vector<std::shared_ptr<Talk>> ended;
+    std::vector<SipTalkCorePrivate::HandledCall> handled;
     {
         std::lock_guard<std::mutex> locker(d->lock);
         if (d->knowsClient(pSipTalkClient)) {
             ended = d->takeTalks(nullptr, &strNum);
             // An invitation of the number that was never answered goes as well.
             d->invitations.erase(strNum);
+            handled = d->endIncoming(strNum, 3);
         }
     }
     for (const auto &talk : ended)
         SipTalkCorePrivate::endTalk(talk);
+    SipTalkCorePrivate::report(handled);
     const int result = ended.empty() ? EM_SIPRETURN_NOT_FOUND : EM_SIPRETURN_SUCCESS;
     recordCall("StopTalk", pSipTalkClient, strNum, result);
     return result;

@@ -92,6 +92,26 @@ public:
     };
     std::map<const void *, Client> clients;
     std::set<std::string> invitations;
+
+    // A device's call to the PC, from its invitation to the end of its talk,
+    // which the server core reports as a handled call when it ends.
+    struct IncomingCall
+    {
+        int64_t invited = 0;  // seconds since the epoch
+        int64_t answered = 0; // 0: not answered
+    };
+    struct HandledCall
+    {
+        std::string caller;
+        int status = 0;
+        int start = 0;
+        int duration = 0;
+    };
+    std::map<std::string, IncomingCall> incoming;
+    // Ends the incoming call of the number (under lock): an answered one as a
+    // success with its talk time, any other with unansweredStatus.
+    std::vector<HandledCall> endIncoming(const std::string &number, int unansweredStatus);
+    static void report(const std::vector<HandledCall> &calls); // not under lock
     std::map<std::string, std::shared_ptr<Talk>> talks;
     std::atomic<int64_t> sequence{0};
 };
