@@ -66,11 +66,14 @@ void setRegisterAnswer(RegisterAnswer answer, int delayMs = 20);
 void setStartTalkResult(int result, int delayMs = 0);
 // AcceptTalk's answer for a standing invitation (default 0).
 void setAcceptTalkResult(int result);
-// When a device's call to the PC ends (cancelled, declined, or hung up after
-// an answer), the server core reports it as call information (type 1): the
-// device's number and id, the PC's own number as the other end, start, talk
-// time and result (1 success, 2 failed: declined as not callable, 3 missed:
-// cancelled or timed out, 4 rejected: declined as busy). On by default.
+// While on, the server core reports each device call to the PC once it ends
+// (cancelled, declined, or hung up after an answer) as call information
+// (type 1): the device's number and id, the PC's own number as the other end,
+// start, talk time and result (1 success, 2 failed: declined as not callable,
+// 3 missed: cancelled or timed out, 4 rejected: declined as busy). An ending
+// by a simulated device returns once its report was delivered; one by the
+// module's call comes later. Off by default; the demo host turns it on, so
+// that missed calls reach the page as they would from a real server.
 void setReportHandledCalls(bool report);
 // The server core refuses to add an entry with this number.
 void refuseSipNumber(const QString &number, bool refuse = true);

@@ -553,7 +553,8 @@ private slots:
         HandledCalls handled;
         core->setVICallCallBack(onServerCall, &handled);
         const auto guard = qScopeGuard([core, &handled] { core->delVICallCallBack(&handled); });
-        Sdk::setReportHandledCalls(reporting);
+        if (reporting)
+            Sdk::setReportHandledCalls(true);
 
         QCOMPARE(m_agent->Start(), 0);
         const void *handle = m_agent->Register("10.0.0.1", 5060);

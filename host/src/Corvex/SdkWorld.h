@@ -53,7 +53,7 @@ struct Script
     int startTalkResult = EM_SIPRETURN_SUCCESS;
     int startTalkDelayMs = 0;
     int acceptTalkResult = EM_SIPRETURN_SUCCESS;
-    bool reportHandledCalls = true;
+    bool reportHandledCalls = false;
     std::set<std::string> refusedNumbers;
 };
 

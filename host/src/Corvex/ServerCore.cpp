@@ -134,7 +134,7 @@ void ServerCorePrivate::dispatchCall(const tagServerCallBackNotifyParam &param)
 }
 
 void ServerCorePrivate::reportHandledCall(const std::string &caller, int status, int start,
-                                          int duration)
+                                          int duration, int timeoutMs)
 {
     tagCALL_INFO call;
     {
@@ -152,13 +152,17 @@ void ServerCorePrivate::reportHandledCall(const std::string &caller, int status,
         call.iStartTime = start;
         call.iCallStatus = status;
     }
-    thread.post([this, call] {
+    auto deliver = [this, call] {
         tagServerCallBackNotifyParam param;
         param.iNotifyType = ServerCallNotify_CallInfo;
         param.iDataLen = sizeof(call);
         param.pNotifyData = &call;
         dispatchCall(param);
-    });
+    };
+    if (timeoutMs < 0)
+        thread.post(deliver);
+    else
+        thread.postAndWait(deliver, timeoutMs);
 }
 
 void ServerCorePrivate::stop()

@@ -37,7 +37,9 @@ public:
     void dispatchCall(const tagServerCallBackNotifyParam &param);
     // A device's call to the PC has ended: reported as call information
     // (type 1) on the core's thread, when the core runs and knows the device.
-    void reportHandledCall(const std::string &caller, int status, int start, int duration);
+    // With a timeout, waits that long for the report to be delivered.
+    void reportHandledCall(const std::string &caller, int status, int start, int duration,
+                           int timeoutMs = -1);
     void stop();
 
     mutable std::mutex lock;

@@ -180,7 +180,7 @@ SipTalkCorePrivate::endIncoming(const std::string &number, int unansweredStatus)
     return ended;
 }
 
-void SipTalkCorePrivate::report(const std::vector<HandledCall> &calls)
+void SipTalkCorePrivate::report(const std::vector<HandledCall> &calls, int timeoutMs)
 {
     bool reporting;
     {
@@ -191,7 +191,7 @@ void SipTalkCorePrivate::report(const std::vector<HandledCall> &calls)
         return;
     ServerCorePrivate *server = ServerCorePrivate::of(CVideoIntercomServerCore::Instance(0));
     for (const HandledCall &call : calls)
-        server->reportHandledCall(call.caller, call.status, call.start, call.duration);
+        server->reportHandledCall(call.caller, call.status, call.start, call.duration, timeoutMs);
 }
 
 void SipTalkCorePrivate::stop()
@@ -302,7 +302,7 @@ bool SipTalkCorePrivate::deviceCancels(const std::string &number, int timeoutMs)
         handled = endIncoming(number, 3);
     }
     const bool delivered = postPeer(VtCallNotify_Cancel, number, timeoutMs);
-    report(handled);
+    report(handled, timeoutMs);
     return delivered;
 }
 
@@ -319,7 +319,7 @@ bool SipTalkCorePrivate::deviceHangsUp(const std::string &number, int timeoutMs)
     for (const auto &talk : ended)
         endTalk(talk);
     const bool delivered = postPeer(VtCallNotify_Bye, number, timeoutMs);
-    report(handled);
+    report(handled, timeoutMs);
     return delivered;
 }
 

@@ -111,7 +111,9 @@ public:
     // Ends the incoming call of the number (under lock): an answered one as a
     // success with its talk time, any other with unansweredStatus.
     std::vector<HandledCall> endIncoming(const std::string &number, int unansweredStatus);
-    static void report(const std::vector<HandledCall> &calls); // not under lock
+    // Not under lock. With a timeout (the simulated devices' endings), waits
+    // that long for each report to be delivered.
+    static void report(const std::vector<HandledCall> &calls, int timeoutMs = -1);
     std::map<std::string, std::shared_ptr<Talk>> talks;
     std::atomic<int64_t> sequence{0};
 };
