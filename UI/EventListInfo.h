@@ -6,36 +6,51 @@
 #include <cstdint>
 #include <string>
 
-// One row of the access-control and alarm event lists, and the source of the
-// host database row that stores it. Built in a local variable by its writer
-// and handed to the GUI thread as a copy through a queued signal.
+// Event classes: which list a row goes to.
+enum EventListType {
+    EventList_Alarm = 0,     // the alarm table
+    EventList_Hidden = 1,    // not listed, not stored
+    EventList_AccessCtl = 2, // the access-event table
+};
+
+// One row of the page's access-control and alarm event lists, and the source
+// of the host database row stored for it. Rows are built on host threads (and
+// by the door commands on the GUI thread) and cross to the GUI thread as the
+// copy that the queued signal makes. A default row is all zeros, false and
+// empty texts; every writer starts from one.
 struct EventListInfo_t
 {
-    int64_t iDeviceID = 0;  // 0: a row the page makes without a device
-    int64_t iChannelID = 0; // channel whose name the row shows; 0 none
+    int64_t iDeviceID = 0;  // 0: a row the page makes itself, without a device
+    int64_t iChannelID = 0; // channel (reader, door) whose name the row shows
     int32_t iChannelNo = 0;
-    int32_t iIndex = 0; // running number of the rows taken
+    int32_t iIndex = 0; // running number given when the page takes the row
     int32_t iEventType = 0;
     uint32_t uPersonCode = 0;
     QString strRecvTime;  // "yyyy-MM-dd hh:mm:ss"
-    QString strEventTime; // "yyyy-MM-dd hh:mm:ss"
-    QString strName;
-    QString strDetail;
+    QString strEventTime; // shown in the Time column
+    QString strName;      // Device Name column
+    QString strDetail;    // Event Detail column
     bool bAlarmScheme = false;
     bool bHasSourceText = false;
     bool bTypeFlag = false;
-    int32_t iListType = 0; // 0 alarm table, 1 not listed, 2 access-event table
+    int32_t iListType = EventList_Alarm; // EventListType
     QString strCardNumber;
     QString strReserved;
     int32_t iOpenMethod = 0;
     int32_t iDirection = 0; // 0 none, 1 in, 2 out
     std::string strChannelID;
     std::string strReserved1;
-    std::string strSourceText;
-    std::string strSourceNote;
+    std::string strSourceText; // UTF-8
+    std::string strSourceNote; // UTF-8
     std::string strReserved2;
-    std::string strTemperature;
+    std::string strTemperature; // UTF-8
     QString strBlockText;
     QString strBlockName;
 };
+
 Q_DECLARE_METATYPE(EventListInfo_t)
+
+// Registers the row under the name the page's signal carries it by
+// ("EventListInfo_t&"), so that a queued emission copies it. Safe to call
+// often.
+void RegisterEventListInfoMetaType();
