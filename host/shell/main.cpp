@@ -146,5 +146,7 @@ int main(int argc, char *argv[])
         shell.shutDown();
         KestravaControl::setMainFrame(nullptr);
     }
+    // Stops the stand-in's threads while everything they use still exists.
+    KestravaControl::resetHost(KestravaControl::hostRoot());
     return exitCode;
 }
