@@ -48,14 +48,15 @@ QString hostDatabasePath()
     return HostDatabase::filePath();
 }
 
-bool addSipDeviceRow(const TarvelModel::VIDevNumInfo &row, QString *error)
+namespace {
+
+bool insertSipDeviceRow(QSqlDatabase &db, const char *verb, const TarvelModel::VIDevNumInfo &row,
+                        QString *error)
 {
-    QSqlDatabase db = HostDatabase::connection();
-    if (!db.isOpen())
-        return fail(error, QStringLiteral("host database not open"));
     QSqlQuery query(db);
     query.prepare(
-        QStringLiteral("INSERT INTO VideoTalkDevNum (DevUniqueID, SipNum, DevType,"
+        QLatin1String(verb) +
+        QStringLiteral(" INTO VideoTalkDevNum (DevUniqueID, SipNum, DevType,"
                        " SipPassword, DevName, DevIP, DevPort) VALUES (?, ?, ?, ?, ?, ?, ?)"));
     query.addBindValue(qlonglong(row.nDevUniqueID));
     query.addBindValue(sqlText(row.strSipNum));
@@ -67,11 +68,9 @@ bool addSipDeviceRow(const TarvelModel::VIDevNumInfo &row, QString *error)
     return exec(query, error);
 }
 
-bool addPriorityRuleRow(const TarvelModel::VIPriorityRuleInfo &rule, QString *error)
+bool insertPriorityRuleRow(QSqlDatabase &db, const char *verb,
+                           const TarvelModel::VIPriorityRuleInfo &rule, QString *error)
 {
-    QSqlDatabase db = HostDatabase::connection();
-    if (!db.isOpen())
-        return fail(error, QStringLiteral("host database not open"));
     QStringList callers;
     for (const std::string &caller : rule.vecCallerRange) {
         if (caller.find(',') != std::string::npos)
@@ -82,7 +81,8 @@ bool addPriorityRuleRow(const TarvelModel::VIPriorityRuleInfo &rule, QString *er
     for (int64_t member : rule.vecMemberDevIds)
         members << QString::number(member);
     QSqlQuery query(db);
-    query.prepare(QStringLiteral("INSERT INTO VideoTalkPriority (RuleID, RuleName, Priority,"
+    query.prepare(QLatin1String(verb) +
+                  QStringLiteral(" INTO VideoTalkPriority (RuleID, RuleName, Priority,"
                                  " CallerNums, MemberIDs) VALUES (?, ?, ?, ?, ?)"));
     query.addBindValue(qlonglong(rule.nRuleID));
     query.addBindValue(sqlText(rule.strRuleName));
@@ -90,6 +90,45 @@ bool addPriorityRuleRow(const TarvelModel::VIPriorityRuleInfo &rule, QString *er
     query.addBindValue(sqlText(callers.join(QLatin1Char(','))));
     query.addBindValue(sqlText(members.join(QLatin1Char(','))));
     return exec(query, error);
+}
+
+} // namespace
+
+bool addSipDeviceRow(const TarvelModel::VIDevNumInfo &row, QString *error)
+{
+    QSqlDatabase db = HostDatabase::connection();
+    if (!db.isOpen())
+        return fail(error, QStringLiteral("host database not open"));
+    return insertSipDeviceRow(db, "INSERT", row, error);
+}
+
+bool addPriorityRuleRow(const TarvelModel::VIPriorityRuleInfo &rule, QString *error)
+{
+    QSqlDatabase db = HostDatabase::connection();
+    if (!db.isOpen())
+        return fail(error, QStringLiteral("host database not open"));
+    return insertPriorityRuleRow(db, "INSERT", rule, error);
+}
+
+bool storeSiteRows(const std::vector<TarvelModel::VIDevNumInfo> &rows,
+                   const std::vector<TarvelModel::VIPriorityRuleInfo> &rules, QString *error)
+{
+    QSqlDatabase db = HostDatabase::connection();
+    if (!db.isOpen())
+        return fail(error, QStringLiteral("host database not open"));
+    if (!db.transaction())
+        return fail(error, db.lastError().text());
+    bool stored = true;
+    for (const TarvelModel::VIDevNumInfo &row : rows)
+        stored = stored && insertSipDeviceRow(db, "INSERT OR REPLACE", row, error);
+    for (const TarvelModel::VIPriorityRuleInfo &rule : rules)
+        stored = stored && insertPriorityRuleRow(db, "INSERT OR REPLACE", rule, error);
+    if (stored && db.commit())
+        return true;
+    if (stored)
+        fail(error, db.lastError().text());
+    db.rollback();
+    return false;
 }
 
 std::vector<TarvelModel::VIDevNumInfo> sipDeviceRows()

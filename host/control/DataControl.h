@@ -27,6 +27,11 @@ QString hostDatabasePath();
 bool addSipDeviceRow(const TarvelModel::VIDevNumInfo &row, QString *error = nullptr);
 bool addPriorityRuleRow(const TarvelModel::VIPriorityRuleInfo &rule, QString *error = nullptr);
 std::vector<TarvelModel::VIDevNumInfo> sipDeviceRows();
+// A site's rows in one transaction, replacing rows of the same ids (a kept
+// host folder loads its site again); all of them or none.
+bool storeSiteRows(const std::vector<TarvelModel::VIDevNumInfo> &rows,
+                   const std::vector<TarvelModel::VIPriorityRuleInfo> &rules,
+                   QString *error = nullptr);
 
 // Call records as stored, oldest first, with the write time they were given.
 struct StoredCallRecord

@@ -370,6 +370,20 @@ void checkReferences(const Site &site, SiteError &error)
     std::map<int64_t, const SiteDevice *> devices;
     for (const Device &entry : site.devices)
         devices[entry.device.id] = &entry.device;
+    // Channel ids as the device table makes them when none is given.
+    std::set<int64_t> channelIds;
+    for (const Device &entry : site.devices) {
+        for (size_t i = 0; i < entry.device.channels.size(); ++i) {
+            const int64_t given = entry.device.channels[i].channelId;
+            const int64_t id = given ? given : entry.device.id * 100 + int64_t(i) + 1;
+            if (!channelIds.insert(id).second) {
+                error.text = QStringLiteral("device %1: channel id %2 is used twice")
+                                 .arg(entry.device.id)
+                                 .arg(id);
+                return;
+            }
+        }
+    }
     std::set<int64_t> buildingIds;
     for (const TarvelModel::VIBuildingInfo &building : site.buildings) {
         if (!buildingIds.insert(building.nBuildingID).second) {
@@ -490,9 +504,9 @@ int64_t doorChannelId(const SiteDevice &device, int door)
 
 bool apply(const Site &site, QString *error)
 {
+    // The database first: it is the one part that can still refuse.
+    std::vector<TarvelModel::VIDevNumInfo> rows;
     for (const Device &entry : site.devices) {
-        if (!addDevice(entry.device, error))
-            return false;
         if (!entry.intercom)
             continue;
         TarvelModel::VIDevNumInfo row;
@@ -503,16 +517,18 @@ bool apply(const Site &site, QString *error)
         row.iDevPort = entry.device.port;
         row.emDevType = entry.kind;
         row.strSipPassword = entry.sip.password.toStdString();
-        if (!addSipDeviceRow(row, error))
+        rows.push_back(row);
+    }
+    if (!storeSiteRows(rows, site.rules, error))
+        return false;
+    for (const Device &entry : site.devices) {
+        if (!addDevice(entry.device, error))
             return false;
-        SdkControl::setDeviceRegistered(entry.sip.number, entry.sip.registered);
+        if (entry.intercom)
+            SdkControl::setDeviceRegistered(entry.sip.number, entry.sip.registered);
     }
     for (const TarvelModel::VIBuildingInfo &building : site.buildings) {
         if (!addBuilding(building, error))
-            return false;
-    }
-    for (const TarvelModel::VIPriorityRuleInfo &rule : site.rules) {
-        if (!addPriorityRuleRow(rule, error))
             return false;
     }
     for (const auto &person : site.persons) {

@@ -2,6 +2,7 @@
 // bad site file is refused with a reason and changes nothing.
 #include <DataControl.h>
 #include <DeviceControl.h>
+#include <HostReset.h>
 #include <HostSandbox.h>
 #include <SdkControl.h>
 #include <SiteControl.h>
@@ -174,6 +175,12 @@ void tst_HostLogicSite::badSiteIsRefusedAndChangesNothing_data()
         << QByteArray("{ \"devices\": [ " + good +
                       " ], \"doorReaders\": [ { \"device\": 1, \"door\": 3 } ] }")
         << "no such door";
+    QTest::newRow("repeated channel id")
+        << QByteArray(R"({ "devices": [ { "id": 1, "name": "x", "ip": "1",
+                          "doors": [ { "number": 0, "channelId": 7 } ] },
+                          { "id": 2, "name": "y", "ip": "2",
+                          "doors": [ { "number": 0, "channelId": 7 } ] } ] })")
+        << "channel id 7";
     QTest::newRow("person without name")
         << QByteArray(R"({ "persons": [ { "id": 1, "number": "P1" } ] })") << "person 1";
 }
@@ -203,6 +210,13 @@ void tst_HostLogicSite::aSiteLoadsOnceIntoAHost()
     QVERIFY2(loadSite(path, &error), qPrintable(error));
     QVERIFY(!loadSite(path, &error));
     QVERIFY2(error.contains(QLatin1String("loaded already")), qPrintable(error));
+    QCOMPARE(int(devices().size()), 1);
+    QCOMPARE(int(sipDeviceRows().size()), 1);
+
+    // A host that keeps its folder (and database) loads its site again.
+    resetHost(m_sandbox->root());
+    QVERIFY(devices().empty());
+    QVERIFY2(loadSite(path, &error), qPrintable(error));
     QCOMPARE(int(devices().size()), 1);
     QCOMPARE(int(sipDeviceRows().size()), 1);
 }
