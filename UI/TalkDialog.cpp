@@ -205,7 +205,10 @@ void TalkDialog::onDialogFinished(int result)
     }
     stopVideoIntercom();
     saveVIRecord();
-    SetTalkConfig(m_bAutoCapture, m_bAutoRecord, m_bMicrophoneMute.load(), m_bMute.load());
+    // A window that never started its call holds the toggles' defaults, not
+    // the operator's choice: writing them would reset the saved switches.
+    if (m_bTogglesRead)
+        SetTalkConfig(m_bAutoCapture, m_bAutoRecord, m_bMicrophoneMute.load(), m_bMute.load());
     m_iDevUniqueID = 0;
     m_bTalkEstablished = false;
     if (!m_bClosedByOwner)
@@ -224,6 +227,7 @@ void TalkDialog::loadTalkToggles()
     m_bAutoRecord = bAutoRecord;
     m_bMicrophoneMute = bMicrophoneMute;
     m_bMute = bMute;
+    m_bTogglesRead = true;
     // setChecked emits no clicked(), so no toggle slot runs here.
     ui->btnCapture->setChecked(bAutoCapture);
     ui->btnRecord->setChecked(bAutoRecord);

@@ -108,5 +108,7 @@ private:
     // when the window finishes, and a set-up that succeeds after that must
     // still be hung up.
     int64_t m_iStartingDevUniqueID = 0;
+    // The toggles hold the settings file's values (read when a call starts).
+    bool m_bTogglesRead = false;
     TalkFutureWaiter m_futureWaiter;
 };

@@ -172,6 +172,26 @@ private slots:
         QVERIFY(realPlayWidgets().isEmpty());
     }
 
+    // The page closes a window whose call never started (the host lost the
+    // device): the operator's saved switches stay as they were.
+    void aWindowWithoutACallLeavesTheSavedToggles()
+    {
+        Site site;
+        QVERIFY(site.isReady());
+        SetTalkConfig(false, true, true, true);
+        auto window = site.makeWindow();
+        QSignalSpy records(window.get(), &TalkDialog::sgnSaveVIRec);
+        window->close();
+        window.reset();
+        QCOMPARE(records.count(), 1);
+        QCOMPARE(recordAt(records, 0).emStatus, TarvelModel::VIStatus_Failed);
+        const Toggles kept = savedToggles();
+        QCOMPARE(kept.capture, false);
+        QCOMPARE(kept.record, true);
+        QCOMPARE(kept.microphoneMute, true);
+        QCOMPARE(kept.mute, true);
+    }
+
     void togglesOutliveTheWindow()
     {
         Site site;
