@@ -44,14 +44,13 @@ KvTableView::KvTableView(QWidget *parent) : KvBaseView(parent)
         QHeaderView *h = header();
         if (!model())
             return;
-        const Qt::SortOrder order =
-            (h->isSortIndicatorShown() && h->sortIndicatorSection() == section &&
-             h->sortIndicatorOrder() == Qt::AscendingOrder)
-                ? Qt::DescendingOrder
-                : Qt::AscendingOrder;
-        h->setSortIndicatorShown(true);
-        h->setSortIndicator(section, order);
-        model()->sort(section, order);
+        // Once the indicator shows, the header turns it round by itself on
+        // each click; the first click sorts ascending.
+        if (!h->isSortIndicatorShown()) {
+            h->setSortIndicatorShown(true);
+            h->setSortIndicator(section, Qt::AscendingOrder);
+        }
+        model()->sort(h->sortIndicatorSection(), h->sortIndicatorOrder());
     });
 }
 
