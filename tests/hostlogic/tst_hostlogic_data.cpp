@@ -92,6 +92,7 @@ private slots:
     void callRecordsAreStoredFromAnotherThread();
     void failingAndSlowRecordWrites();
     void eventBatchIsOneTransaction();
+    void recordAndEventWritesRunTogether();
     void eachCaseHasItsOwnDatabase();
     void singletonsAreCountedAndToleratePairedReleases();
     void parkDevicesByBuildingLevel();
@@ -267,6 +268,29 @@ void tst_HostLogicData::eventBatchIsOneTransaction()
     QCOMPARE(row.strTemperature, expected.strTemperature);
     QCOMPARE(row.strBlockText, expected.strBlockText);
     QCOMPARE(stored[2].iEventType, 10003);
+}
+
+// The record-save thread writes call records while the GUI thread writes
+// event batches: each waits for the other's lock instead of failing.
+void tst_HostLogicData::recordAndEventWritesRunTogether()
+{
+    int failedRecords = 0;
+    std::thread recordSaver([&] {
+        TarvelModel::VIRecDBManager *db = TarvelModel::VIRecDBManager::GetInstance();
+        for (int i = 0; i < 40; ++i)
+            failedRecords +=
+                db->WriteVIReccord(callRecord(i, TarvelModel::VIStatus_Success), i) != 0;
+    });
+    int failedBatches = 0;
+    for (int i = 0; i < 20; ++i) {
+        std::vector<TarvelLogic::_EventInfo> rows{eventRow(108), eventRow(109)};
+        failedBatches += !VideoTalkDataManager::GetInstance()->BatchWriteAlarmInfo(rows);
+    }
+    recordSaver.join();
+    QCOMPARE(failedRecords, 0);
+    QCOMPARE(failedBatches, 0);
+    QCOMPARE(int(storedCallRecords().size()), 40);
+    QCOMPARE(int(storedEvents().size()), 40);
 }
 
 // A reset moves the host to a new root with a new, empty database, for every

@@ -155,6 +155,7 @@ private slots:
     void derivedDeviceInterfacesFollowTheHostType_data();
     void derivedDeviceInterfacesFollowTheHostType();
     void channelsAndDeviceInfo();
+    void deviceObjectsFromManyThreadsBalance();
     void callStateMarksAreRecorded();
     void doorCommandsAreAnswered_data();
     void doorCommandsAreAnswered();
@@ -380,6 +381,45 @@ void tst_HostLogicDevices::channelsAndDeviceInfo()
 
     QVERIFY(deviceManager()->IsDeviceOnline(77));
     QVERIFY(!deviceManager()->IsDeviceOnline(78));
+}
+
+// Host listener threads, the GUI thread and the call set-up worker all take
+// and release device objects while the site changes under them.
+void tst_HostLogicDevices::deviceObjectsFromManyThreadsBalance()
+{
+    for (int64_t id = 1; id <= 4; ++id)
+        QVERIFY(addDevice(station(id, 10 + int(id % 4), {0, 1})));
+    std::atomic<bool> stop{false};
+    std::atomic<int> seen{0};
+    std::vector<std::thread> readers;
+    for (int t = 0; t < 4; ++t) {
+        readers.emplace_back([&, t] {
+            for (int i = 0; i < 300; ++i) {
+                TarvelLogic::IDevice *device = deviceManager()->GetDevice(1 + (i + t) % 4);
+                if (!device)
+                    continue;
+                std::vector<int> doors;
+                device->GetChannels(6, doors);
+                seen += int(doors.size()) + int(std::string(device->GetName()).size() > 0);
+                device->IsOnline();
+                device->Release();
+            }
+        });
+    }
+    std::thread changer([&] {
+        for (int i = 0; !stop; ++i) {
+            setDeviceOnline(1 + i % 4, i % 2 == 0);
+            modifyDevice(1 + i % 4, "Renamed " + std::to_string(i), "10.0.0.9", 9000);
+        }
+    });
+    for (std::thread &reader : readers)
+        reader.join();
+    stop = true;
+    changer.join();
+    QVERIFY(waitDeviceDeliveries());
+    QVERIFY(seen > 0);
+    QCOMPARE(deviceObjectsAcquired(), 1200);
+    QCOMPARE(deviceObjectsReleased(), 1200);
 }
 
 void tst_HostLogicDevices::callStateMarksAreRecorded()
