@@ -173,6 +173,20 @@ private:
     // Start-up loaders.
     void LoadSipDeviceNumbers();
     void LoadCallPriorityRules();
+    void LoadShowButtonImages(const QString &strImage);
+    int RingTimeoutMs() const;
+
+    // The device panel and the call-record list.
+    void ConnectDevicePanel();
+    void PanelSetDevices(const QVector<PannelDeviceInfo> &vecDevices);
+    void PanelRemoveDevice(int64_t devUniqueID);
+    void PanelSetDeviceName(int64_t devUniqueID, const QString &strName);
+    void PanelClearAllMissed();
+    void PanelSetMissed(int64_t devUniqueID, const QString &strMissed);
+    void PanelSetCallStatus(int64_t devUniqueID, VICallStatus_e eStatus);
+    void CreateRecordList();
+    void ReleaseRecordList();
+    void RecordListAdd(const TarvelModel::VIRecordInfo &viRecInfo);
 
     // Device tree, filters and paging.
     std::set<int64_t> GetDeviceIDByTreeNodeType(int iNodeType, int64_t iNodeID);
@@ -186,12 +200,14 @@ private:
     void ResetPager(int iPage, int iCount);
     void ShowRenameMenuType2(const QModelIndex &index);
     void ShowRenameMenuType1(const QModelIndex &index);
+    void ShowRenameMenu(const QModelIndex &index, int iType);
+    PannelDeviceInfo *FindDevice(int64_t devUniqueID);
     bool SelectDefaultNode();
     void ResetPagerAndShow();
     void ShowPage(int iPerPage, int iPage);
 
     // Call routing.
-    bool CreateTalkDialog(int64_t devUniqueID, bool bOutgoing);
+    bool CreateTalkDialog(int64_t devUniqueID, const QString &strFailed);
     void FailTalkSetUp(const QString &strNotice);
     void TakeCallInHand(int64_t devUniqueID);
     void GiveCallUp();
@@ -226,7 +242,7 @@ private:
     bool m_bRinging = false;
     QSoundEffect m_ringSound;
     int64_t m_iRingDevUniqueID = 0;
-    ThreadTimer *m_pRecordSaveTimer = nullptr;
+    std::unique_ptr<ThreadTimer> m_pRecordSaveTimer;
     trel::DMutex m_recordMutex;
     QList<TarvelModel::VIRecordInfo> m_listPendingRecords;
     QDateTime m_callStartTime;

@@ -6,6 +6,8 @@
 #include "HostServiceTable.h"
 #include "KestravaCenterWidget.h"
 
+#include <DeviceControl.h>
+#include <DoorControl.h>
 #include <HostSandbox.h>
 #include <KvPluginAPI/KvPluginAPI.h>
 #include <PluginHostControl.h>
@@ -332,30 +334,33 @@ void tst_PluginShell::iconPathFollowsSkin()
 
 void tst_PluginShell::descriptorFillsTableWhenMadeAndBeforeEachPage()
 {
-    char deviceManager = 0, doorManager = 0, mainFrame = 0;
+    // Real services: the page that GetWidget makes starts over them.
+    TarvelLogic::IDeviceManager *deviceManager = KestravaControl::deviceManager();
+    IDoorManager *doorManager = KestravaControl::doorManager();
+    QObject mainFrame;
     KvPluginAPI::IAbstractResourceManager *directory = KestravaControl::serviceDirectory();
-    KestravaControl::setDirectoryAnswer(directory, 10, &deviceManager);
+    KestravaControl::setDirectoryAnswer(directory, 10, deviceManager);
     KestravaControl::setDirectoryAnswer(directory, 61, &mainFrame);
     KestravaControl::setDirectoryAnswer(directory, 13, nullptr);
     ResourceManagerList list{directory};
     g_hostServiceTable = HostServiceTable();
 
     Kestrava::CKestravaWidget descriptor(&list, nullptr);
-    QCOMPARE(static_cast<void *>(g_hostServiceTable.m_pDeviceManager), &deviceManager);
-    QCOMPARE(static_cast<void *>(g_hostServiceTable.m_pMainFrame), &mainFrame);
+    QCOMPARE(g_hostServiceTable.m_pDeviceManager, deviceManager);
+    QCOMPARE(g_hostServiceTable.m_pMainFrame, &mainFrame);
     QVERIFY(!g_hostServiceTable.m_pDoorManager);
 
     // The host changed its services before asking for the page.
-    KestravaControl::setDirectoryAnswer(directory, 13, &doorManager);
+    KestravaControl::setDirectoryAnswer(directory, 13, doorManager);
     KestravaControl::setDirectoryAnswer(directory, 61, nullptr);
     std::unique_ptr<QWidget> page(descriptor.GetWidget());
-    QCOMPARE(static_cast<void *>(g_hostServiceTable.m_pDoorManager), &doorManager);
+    QCOMPARE(g_hostServiceTable.m_pDoorManager, doorManager);
     QVERIFY(!g_hostServiceTable.m_pMainFrame);
 
     // An existing page is handed out without a new fill.
     KestravaControl::setDirectoryAnswer(directory, 13, nullptr);
     QCOMPARE(descriptor.GetWidget(), page.get());
-    QCOMPARE(static_cast<void *>(g_hostServiceTable.m_pDoorManager), &doorManager);
+    QCOMPARE(g_hostServiceTable.m_pDoorManager, doorManager);
     descriptor.UnInitCenterWidget();
     g_hostServiceTable = HostServiceTable();
 }
