@@ -40,17 +40,21 @@ public:
     // A new client that registers with the server at the address; the result
     // comes later as notification 430. Null on failure.
     const void *Register(const std::string &strServerIp, int iServerPort);
+    // Ends the client, its talks and a registration result still to come.
     int UnRegister(const void *pSipTalkClient);
 
     // Places a call and waits for the peer's answer; 0 when the talk stands,
-    // after which received audio goes to pCallBack. StopTalk (or Stop) from
-    // another thread ends the wait early.
+    // after which received audio goes to pCallBack (the peer's acceptance also
+    // comes as notification 433). StopTalk (or Stop) from another thread ends
+    // the wait early: the call then answers what the peer answered, but no
+    // talk stands. One call per peer at a time.
     int StartTalk(const void *pSipTalkClient, const std::string &strPeerNum,
                   MediaDataCallBack pCallBack, void *pUser, const std::string &strLocalIp);
     // Answers the standing invitation of strPeerNum; 0 when the talk stands.
+    // Without such an invitation (never made, cancelled, declined) it fails.
     int AcceptTalk(const void *pSipTalkClient, MediaDataCallBack pCallBack, void *pUser,
                    const std::string &strPeerNum);
-    // Declines the invitation of strNum.
+    // Declines the standing invitation of strNum; fails when there is none.
     int RejectTalk(const void *pSipTalkClient, RejectReason emReason, const std::string &strNum);
     // Ends the talk with strNum, or its set-up, and joins its media thread.
     int StopTalk(const void *pSipTalkClient, const std::string &strNum);
