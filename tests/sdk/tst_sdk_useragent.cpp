@@ -300,6 +300,34 @@ private slots:
         QCOMPARE(listener.count(), 0);
     }
 
+    // Removing the callback waits for a call of it in flight; none follows.
+    void noNotificationAfterTheCallbackIsRemoved()
+    {
+        struct Slow
+        {
+            std::atomic<int> entered{0};
+            std::atomic<int> left{0};
+        };
+        static Slow slow; // outlives whatever a failed case leaves running
+        slow.entered = 0;
+        slow.left = 0;
+        auto callback = [](const VtCallNotifyParam &, void *user) {
+            auto *s = static_cast<Slow *>(user);
+            ++s->entered;
+            QThread::msleep(100);
+            ++s->left;
+        };
+        QCOMPARE(m_agent->Start(), 0);
+        m_agent->setVICallCallBack(callback, &slow);
+        auto invite = std::async(std::launch::async, [] { return Sdk::deviceInvites("1001"); });
+        QVERIFY(KestravaControl::waitFor([] { return slow.entered == 1; }, 5000));
+        m_agent->setVICallCallBack(nullptr, nullptr);
+        QCOMPARE(slow.left.load(), 1);
+        QVERIFY(invite.get());
+        QVERIFY(Sdk::deviceCancels("1001"));
+        QCOMPARE(slow.entered.load(), 1);
+    }
+
     void acceptNeedsAStandingInvitation_data()
     {
         QTest::addColumn<bool>("invite");
