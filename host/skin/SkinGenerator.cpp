@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
-#include <QPainter>
 #include <cstdio>
 
 QString moduleStyleSheet(const SkinPalette &p);
@@ -129,17 +128,6 @@ void drawSkin(const SkinPalette &p, const QString &root)
     save(SkinPainter::branchArrow(p, false), dir + QStringLiteral("tree_closed.png"));
     save(SkinPainter::branchArrow(p, true), dir + QStringLiteral("tree_open.png"));
     save(SkinPainter::comboArrow(p), dir + QStringLiteral("combo_arrow.png"));
-    {
-        QImage dot(10, 10, QImage::Format_ARGB32_Premultiplied);
-        dot.fill(Qt::transparent);
-        QPainter painter(&dot);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(p.red);
-        painter.drawEllipse(QRectF(1, 1, 8, 8));
-        painter.end();
-        save(dot, dir + QStringLiteral("talk_dot.png"));
-    }
 
     saveText(moduleStyleSheet(p), dir + QStringLiteral("Kestrava.css"));
     saveText(recordTableStyleSheet(p), dir + QStringLiteral("VIRecordTableView.css"));

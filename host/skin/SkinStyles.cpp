@@ -114,10 +114,10 @@ QHeaderView::section:last { border-right: none; }
 
 /* talk clock over the video */
 #Calculagraph { background: transparent; }
-#stateWidget { background: url(@img/talk_dot.png) no-repeat center; }
+#stateWidget { background: @red; border-radius: 5px; }
 #stateLable { color: #ffffff; font-size: 11px; font-weight: bold; }
-#labelTimeElapsed { color: #ffffff; font-family: "DejaVu Sans Mono"; font-size: 11px;
-                    font-weight: bold; }
+#labelTimeElapsed { color: #ffffff; font-size: 11px; }
+#stateLable, #labelTimeElapsed { background: rgba(0, 0, 0, 110); }
 
 /* ---- incoming-call popup ---- */
 #QuickVIWidget { background: transparent; }
@@ -208,6 +208,7 @@ QString fill(const char *text, const SkinPalette &p)
         {QStringLiteral("@accent"), p.accent.name()},
         {QStringLiteral("@scroll"), scroll.name()},
         {QStringLiteral("@green"), p.green.name()},
+        {QStringLiteral("@red"), p.red.name()},
         {QStringLiteral("@panel"), p.panel.name()},
         {QStringLiteral("@hover"), hover.name()},
         {QStringLiteral("@base"), base.name()},

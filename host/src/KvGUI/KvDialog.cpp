@@ -27,7 +27,8 @@ KvDialog::KvDialog(QWidget *parent, int flag)
     m_titleBar->setStyleSheet(theme.css(QStringLiteral(
         "#kvDialogTitleBar { background: @titleBar; border-bottom: 1px solid @border; }"
         "#kvDialogTitle { color: @text; font-size: 13px; font-weight: bold; }"
-        "#kvDialogClose { border: none; color: @textDim; font-size: 16px; }"
+        "#kvDialogClose { border: none; background: transparent; color: @textDim; font-size: 16px; "
+        "}"
         "#kvDialogClose:hover { background: #e0504a; color: #ffffff; }")));
 
     m_titleLabel = new QLabel(m_titleBar);

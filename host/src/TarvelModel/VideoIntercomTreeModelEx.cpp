@@ -63,6 +63,9 @@ VideoIntercomTreeModelEx::VideoIntercomTreeModelEx(TarvelLogic::IDeviceManager *
     , m_mode(mode)
 {
     setColumnCount(1);
+    // Rows may be dragged out (to a video window) but nothing is dropped into
+    // the tree: the park decides where a device belongs.
+    invisibleRootItem()->setDropEnabled(false);
     TreeModelRegistry::add(this);
     Reload();
 }
@@ -124,6 +127,7 @@ void VideoIntercomTreeModelEx::Reload()
         node->setData(Level0Node + building.level, NodeTypeRole);
         node->setEditable(false);
         node->setCheckable(false);
+        node->setDropEnabled(false);
         parent->appendRow(node);
         buildings.insert(building.nBuildingID, node);
         shownAfter << node->text() + QLatin1Char('/') + node->data(NodeIdRole).toString();
@@ -141,6 +145,7 @@ void VideoIntercomTreeModelEx::Reload()
             device->setData(kind, DeviceKindRole);
             device->setData(online, OnlineRole);
             device->setEditable(false);
+            device->setDropEnabled(false);
             std::string number;
             QString tip = device->text();
             if (m_pServerCore && m_pServerCore->GetNumForDevId(id, number))

@@ -164,8 +164,10 @@ QImage QRealPlayCtrlPrivate::renderFrame() const
         p.setPen(QColor(255, 255, 255));
         p.drawText(at, text);
     };
-    shadowText(QPointF(24, 40),
-               QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd  hh:mm:ss")));
+    // The time stands top right: the talk window lays its clock over the top left.
+    const QString now =
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd  hh:mm:ss"));
+    shadowText(QPointF(kFrameWidth - QFontMetrics(osd).horizontalAdvance(now) - 24, 40), now);
     const QString name =
         deviceName.isEmpty() ? QStringLiteral("Camera %1").arg(deviceId) : deviceName;
     const QString label = QStringLiteral("%1  CH%2").arg(name).arg(channel + 1);

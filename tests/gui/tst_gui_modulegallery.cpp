@@ -1,0 +1,123 @@
+// Renders the module's own windows over the host toolkit and the skins, so
+// that a reviewer sees the skin where it is used: set KESTRAVA_GALLERY_DIR to
+// a folder and the PNGs land there (<skin>_module_<window>.png).
+#include <DeviceControl.h>
+#include <HostSandbox.h>
+#include <PluginHostControl.h>
+
+#include "CQuickDialPadDialog.h"
+#include "Calculagraph.h"
+#include "QuickVIWidget.h"
+#include "TalkDialog.h"
+
+#include <KvGUI/KvSkin.h>
+#include <media/QRealPlayCtrl.h>
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+
+#include <memory>
+
+class tst_GuiModuleGallery : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_tmp;
+    QString m_out;
+    std::unique_ptr<HostSandbox> m_host;
+
+    void shoot(QWidget *widget, const QString &name)
+    {
+        QApplication::processEvents();
+        const QPixmap shot = widget->grab();
+        QVERIFY(!shot.isNull());
+        const QString path =
+            QStringLiteral("%1/%2_module_%3.png").arg(m_out, KvGUI::GetSkinVersion(), name);
+        QVERIFY2(shot.save(path), qPrintable(path));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_out = qEnvironmentVariable("KESTRAVA_GALLERY_DIR");
+        if (m_out.isEmpty())
+            m_out = m_tmp.path();
+    }
+
+    void init() { m_host = std::make_unique<HostSandbox>(); }
+    void cleanup() { m_host.reset(); }
+
+    void windows_data()
+    {
+        QTest::addColumn<QString>("skinName");
+        QTest::newRow("dark") << "DustyBlue";
+        QTest::newRow("light") << "White";
+    }
+
+    void windows()
+    {
+        QFETCH(QString, skinName);
+        KestravaControl::setSkinVersion(skinName);
+        KestravaControl::SiteDevice gate;
+        gate.id = 11;
+        gate.name = "Main Gate";
+        gate.hostType = 10;
+        QVERIFY(KestravaControl::addDevice(gate));
+
+        QWidget host;
+        host.resize(1280, 760);
+        host.setStyleSheet(skinName == QLatin1String("White") ? "background:#eef1f5;"
+                                                              : "background:#1c2027;");
+        host.show();
+
+        {
+            TalkDialog talk(&host);
+            talk.setDevName(QStringLiteral("Main Gate"));
+            talk.setDevUniqueID(11);
+            int doors = 2;
+            talk.setDoorCount(doors);
+            talk.show();
+            auto *video = talk.findChild<QRealPlayCtrl *>(QStringLiteral("realPlayWidget"));
+            QVERIFY(video);
+            QSignalSpy first(video, &QRealPlayCtrl::sgnFirstIFrameOccur);
+            QCOMPARE(video->OpenVideo(1, "11$1$0$0", 1, -1, true, false, true, -1, -1, true), 0);
+            QVERIFY(first.wait(3000));
+            if (auto *clock = talk.findChild<Calculagraph *>())
+                clock->show();
+            QTest::qWait(150);
+            shoot(&talk, QStringLiteral("talk"));
+            video->CloseAllWnd();
+            talk.setClosedByOwner();
+        }
+
+        {
+            auto *popup = new QuickVIWidget(&host);
+            popup->show();
+            shoot(&host, QStringLiteral("popup_normal"));
+            popup->SetState(QuickVIState(2));
+            shoot(&host, QStringLiteral("popup_missed"));
+            popup->SetDevUniqueID(11);
+            popup->SetState(QuickVIState(3));
+            shoot(&host, QStringLiteral("popup_ring"));
+            delete popup;
+        }
+
+        {
+            CQuickDialPadDialog pad(&host);
+            pad.AddMissedItem(QStringLiteral("Main Gate"), QStringLiteral("27/01/01 06:12"), 11);
+            pad.AddMissedItem(QStringLiteral("Villa 3 Front"), QStringLiteral("27/01/01 05:58"),
+                              12);
+            pad.show();
+            pad.ShowMissedPage(false);
+            shoot(&pad, QStringLiteral("dialpad"));
+            pad.ShowMissedPage(true);
+            shoot(&pad, QStringLiteral("dialpad_missed"));
+        }
+    }
+};
+
+QTEST_MAIN(tst_GuiModuleGallery)
+#include "tst_gui_modulegallery.moc"
