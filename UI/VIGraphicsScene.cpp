@@ -1,0 +1,158 @@
+#include "VIGraphicsScene.h"
+
+#include "HostServiceTable.h"
+#include "VIPannelWidget.h"
+
+#include <TarvelLogic/IDevice.h>
+#include <TarvelLogic/IDeviceManager.h>
+
+namespace {
+
+constexpr int kCellWidth = 240;
+constexpr int kCellHeight = 144;
+constexpr int kRowPitch = 168;
+constexpr int kMargin = 10;
+
+// The device's current name from the host, or "Unknown" for a device it does not know.
+QString hostDeviceName(int64_t devUniqueID)
+{
+    TarvelLogic::IDeviceManager *manager = g_hostServiceTable.m_pDeviceManager;
+    TarvelLogic::IDevice *device = manager ? manager->GetDevice(devUniqueID) : nullptr;
+    if (!device)
+        return VIGraphicsScene::tr("Unknown");
+    const QString name = QString::fromUtf8(device->GetName());
+    device->Release();
+    return name;
+}
+
+} // namespace
+
+VIGraphicsScene::VIGraphicsScene(QObject *parent) : QGraphicsScene(parent)
+{
+    connect(this, &VIGraphicsScene::sgnRefreshScene, this, &VIGraphicsScene::OnRefreshScene);
+}
+
+VIGraphicsScene::~VIGraphicsScene()
+{
+    m_vecPannels.clear();
+    clear();
+}
+
+void VIGraphicsScene::InitPannels(const QVector<PannelDeviceInfo> &vecDevices)
+{
+    bool bFirst = true;
+    for (const PannelDeviceInfo &info : vecDevices) {
+        auto *pannel = new VIPannelWidget(hostDeviceName(info.devUniqueID), info.qstrDevNum,
+                                          info.emDevType, info.vecDoorStatus, nullptr);
+        pannel->SetDevUniqueID(info.devUniqueID);
+        pannel->SetCallStatus(info.eVICallStatus);
+        pannel->SetMissed(info.qstrMissed);
+        connect(pannel, &VIPannelWidget::sgnOpenDoorClicked, this,
+                &VIGraphicsScene::sgnOpenDoorClicked);
+        connect(pannel, &VIPannelWidget::sgnVIClicked, this, &VIGraphicsScene::sgnVIClicked);
+        m_vecPannels.append(pannel);
+        addItem(pannel);
+        if (bFirst) {
+            pannel->setSelected(true);
+            bFirst = false;
+        }
+    }
+    emit sgnRefreshScene();
+}
+
+void VIGraphicsScene::ClearPannels()
+{
+    const QVector<VIPannelWidget *> pannels = m_vecPannels;
+    m_vecPannels.clear();
+    qDeleteAll(pannels);
+    clear();
+    emit sgnRefreshScene();
+}
+
+void VIGraphicsScene::RemovePannel(int64_t devUniqueID)
+{
+    for (int i = 0; i < m_vecPannels.size(); ++i) {
+        if (m_vecPannels.at(i)->GetDevUniqueID() == devUniqueID) {
+            VIPannelWidget *pannel = m_vecPannels.takeAt(i);
+            delete pannel;
+            break;
+        }
+    }
+    emit sgnRefreshScene();
+}
+
+void VIGraphicsScene::ClearAllMissed()
+{
+    for (VIPannelWidget *pannel : qAsConst(m_vecPannels))
+        pannel->SetMissed(QString());
+}
+
+void VIGraphicsScene::SetMissed(int64_t devUniqueID, const QString &qstrMissed)
+{
+    if (VIPannelWidget *pannel = FindPannel(devUniqueID))
+        pannel->SetMissed(qstrMissed);
+}
+
+void VIGraphicsScene::SetDeviceName(int64_t devUniqueID, const QString &qstrName)
+{
+    if (VIPannelWidget *pannel = FindPannel(devUniqueID))
+        pannel->SetDeviceName(qstrName);
+}
+
+void VIGraphicsScene::SetCallStatus(const int64_t &devUniqueID, const VICallStatus_e &eVICallStatus)
+{
+    if (VIPannelWidget *pannel = FindPannel(devUniqueID))
+        pannel->SetCallStatus(eVICallStatus);
+}
+
+void VIGraphicsScene::SetDoorStatus(int64_t devUniqueID,
+                                    const QVector<QPair<int, bool>> &vecDoorStatus)
+{
+    if (VIPannelWidget *pannel = FindPannel(devUniqueID))
+        pannel->SetDoorStatus(vecDoorStatus);
+}
+
+void VIGraphicsScene::SetMinHeight(int iMinHeight)
+{
+    m_iMinHeight = iMinHeight;
+}
+
+void VIGraphicsScene::OnRefreshScene()
+{
+    QRectF rect = sceneRect();
+    const qreal width = rect.width();
+    const int cols = static_cast<int>(width - 20.0) / kCellWidth;
+    if (cols < 1)
+        return;
+    // Columns spread over the width: the first starts at the left margin and
+    // the last ends at the right one.
+    const int gap =
+        cols > 1 ? (static_cast<int>(width) - kCellWidth * cols - 2 * kMargin) / (cols - 1) : 0;
+
+    for (int k = 0; k < m_vecPannels.size(); ++k) {
+        const int row = k / cols;
+        const int col = k % cols;
+        VIPannelWidget *pannel = m_vecPannels.at(k);
+        pannel->setGeometry(kMargin + col * (kCellWidth + gap), kMargin + row * kRowPitch,
+                            kCellWidth, kCellHeight);
+        pannel->setVisible(true);
+    }
+
+    int contentHeight = kMargin;
+    if (!m_vecPannels.isEmpty()) {
+        const int rows = (m_vecPannels.size() + cols - 1) / cols;
+        contentHeight = kMargin + (rows - 1) * kRowPitch + kCellHeight + kMargin;
+    }
+    rect.setHeight(qMax(contentHeight, m_iMinHeight));
+    setSceneRect(rect);
+    update();
+}
+
+VIPannelWidget *VIGraphicsScene::FindPannel(int64_t devUniqueID) const
+{
+    for (VIPannelWidget *pannel : m_vecPannels) {
+        if (pannel->GetDevUniqueID() == devUniqueID)
+            return pannel;
+    }
+    return nullptr;
+}
