@@ -7,6 +7,7 @@
 #include <GuiControl.h>
 #include <HostReset.h>
 #include <PluginHostControl.h>
+#include <SdkControl.h>
 #include <SiteControl.h>
 
 #include <QApplication>
@@ -85,6 +86,9 @@ int main(int argc, char *argv[])
         KestravaControl::resetHost(KestravaControl::hostRoot());
     }
     KestravaControl::setMessageBoxInteractive(true);
+    // A device's call that ends unanswered comes back from the server core as
+    // a handled call, which is where the page's missed calls come from.
+    KestravaControl::SdkControl::setReportHandledCalls(true);
     const QString site =
         parser.isSet(siteOption) ? parser.value(siteOption) : KestravaControl::demoSitePath();
     QString siteError;
