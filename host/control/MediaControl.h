@@ -11,9 +11,16 @@ class QMiniLocalRecordPlayer;
 namespace KestravaControl {
 
 // Makes an operation fail with the code (0 lets it succeed again) until the
-// next reset. Names: "OpenVideo", "CloseAllWnd", "Capture" (returns false),
-// "StartRecordVideo", "StopRecordVideo", "StartAudioCodec", "StopAudioCodec"
-// (the microphone stops all the same), "DecodeAudioData", "PlayRecord".
+// next reset. QRealPlayCtrl: "OpenVideo", "CloseAllWnd", "Capture" (returns
+// false), "StartRecordVideo", "StopRecordVideo", "StartAudioCodec",
+// "StopAudioCodec", "DecodeAudioData", "SplitVideoClient" and the service
+// setters ("SetCorvex", "SetStreamModule", "SetRenderModule",
+// "SetTalkStreamModule", "SetPlaybackModule", "SetQueryModule",
+// "SetVizoDrawModule"; the service is taken all the same).
+// QMiniLocalRecordPlayer: "PlayRecord", "OpenSound", "SetVolume", and
+// "CloseSound" and "CloseRecord" (which close all the same).
+// Operations that stop or close still stop or close when they report a
+// failure, so that nothing runs on behind a caller that gives up.
 void setMediaFailure(const QString &operation, int code);
 // Time from OpenVideo to the first picture (and sgnFirstIFrameOccur); 60 ms after a reset.
 void setFirstFrameDelay(int ms);

@@ -323,6 +323,56 @@ private slots:
             shoot(area.get(), QStringLiteral("table"));
         }
 
+        // Device cells drawn from the skin's images where the panel puts them
+        // (icon, name, divider, indicator, doors, call button), online and offline.
+        {
+            const bool light = skin().contains(QLatin1String("White"));
+            QPixmap board(500, 160);
+            board.fill(light ? QColor(0xf4, 0xf6, 0xf9) : QColor(0x26, 0x2b, 0x33));
+            QPainter p(&board);
+            const QString dir = QStringLiteral("./Skin/%1/Kestrava/").arg(skin());
+            auto cell = [&](int x0, bool online, bool missed) {
+                p.save();
+                p.translate(x0, 8);
+                p.setPen(light ? QColor(197, 197, 197) : QColor(24, 26, 28));
+                p.setBrush(light ? QColor(255, 255, 255) : QColor(42, 46, 51));
+                p.drawRect(0, 0, 239, 143);
+                p.drawPixmap(15, 22, QPixmap(dir + (online ? "zelk_n.png" : "zelk_offline.png")));
+                QFont font = p.font();
+                font.setPointSize(10);
+                p.setFont(font);
+                p.setPen(light ? QColor(35, 38, 41) : QColor(238, 238, 238));
+                p.drawText(QRect(77, 14, 150, 30), Qt::AlignLeft,
+                           online ? "Main Gate" : "North Fence");
+                p.drawText(QRect(77, 54, 150, 30), Qt::AlignLeft, online ? "8011" : "8014");
+                p.setPen(light ? QColor(204, 204, 204) : QColor(69, 69, 69));
+                p.drawLine(1, 102, 239, 102);
+                const QColor label = light ? QColor(0, 0, 0) : QColor(238, 238, 238);
+                auto button = [&](int x, const QString &file, const QString &text) {
+                    p.drawPixmap(x, 114, QPixmap(dir + file));
+                    p.setPen(label);
+                    p.drawText(x + 20, 114 + 15, text);
+                };
+                button(10, online ? "list_on.png" : "list_off.png",
+                       online ? "Call Ready" : "Device Offline");
+                button(90, online ? "door_close_n.png" : "door_close_d.png", "1");
+                button(125, online ? "door_open_n.png" : "door_close_d.png", "2");
+                if (missed)
+                    button(158, "call_back_n.png", "Missed");
+                else
+                    button(190, online ? "intercom_cell_n.png" : "intercom_cell_d.png", QString());
+                p.restore();
+            };
+            cell(8, true, false);
+            cell(256, false, true);
+            p.end();
+            QLabel view;
+            view.setPixmap(board);
+            view.resize(board.size());
+            view.show();
+            shoot(&view, QStringLiteral("skin_cells"));
+        }
+
         // The skin's popup shapes and dial-pad keys, put together as the
         // popup and the dial pad use them.
         {

@@ -3,6 +3,7 @@
 #include <MediaControl.h>
 #include <Wait.h>
 
+#include <Pelm/PelmComponent.h>
 #include <media/QMiniLocalRecordPlayer.h>
 #include <media/QRealPlayCtrl.h>
 #include <media/QRealPlayFunction.h>
@@ -202,6 +203,41 @@ private slots:
             QCOMPARE(m_video->DecodeAudioData(-1, audio, sizeof audio), 0);
             QCOMPARE(KestravaControl::realPlayState(m_video.get()).framesDecoded, qint64(1));
         }
+    }
+
+    void serviceSettersTakeTheServiceEvenWhenTheyReportAFailure()
+    {
+        Pelm::IRenderComponent render;
+        KestravaControl::setMediaFailure(QStringLiteral("SetRenderModule"), 5);
+        QCOMPARE(m_video->SetRenderModule(&render), 5);
+        QVERIFY(KestravaControl::realPlayState(m_video.get()).componentsAttached);
+        m_video->DetachComponent();
+        QVERIFY(!KestravaControl::realPlayState(m_video.get()).componentsAttached);
+        QCOMPARE(m_video->SetRenderModule(nullptr), 5);
+        KestravaControl::setMediaFailure(QStringLiteral("SetRenderModule"), 0);
+        QCOMPARE(m_video->SetRenderModule(&render), 0);
+    }
+
+    void playerFailuresStillClose()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.path() + QStringLiteral("/VI_Record_3.brx");
+        openVideo();
+        QCOMPARE(m_video->StartRecordVideo(-1, path.toLocal8Bit().constData()), 0);
+        QTest::qWait(200);
+        QCOMPARE(m_video->StopRecordVideo(-1), 0);
+        QMiniLocalRecordPlayer player;
+        KestravaControl::setMediaFailure(QStringLiteral("PlayRecord"), 9);
+        QCOMPARE(player.PlayRecord(path, QString()), 9);
+        QVERIFY(!KestravaControl::recordPlayerState(&player).playing);
+        KestravaControl::setMediaFailure(QStringLiteral("PlayRecord"), 0);
+        QCOMPARE(player.PlayRecord(path, QString()), 0);
+        KestravaControl::setMediaFailure(QStringLiteral("OpenSound"), 3);
+        QCOMPARE(player.OpenSound(), 3);
+        QVERIFY(!KestravaControl::recordPlayerState(&player).sound);
+        KestravaControl::setMediaFailure(QStringLiteral("CloseRecord"), 4);
+        QCOMPARE(player.CloseRecord(), 4);
+        QVERIFY(!KestravaControl::recordPlayerState(&player).playing);
     }
 
     void microphoneStopsBeforeStopReturns()

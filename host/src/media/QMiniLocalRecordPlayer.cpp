@@ -210,11 +210,15 @@ int QMiniLocalRecordPlayer::CloseRecord()
     d->current = -1;
     d->updateControls();
     update();
+    if (const int failure = MediaState::failureFor("CloseRecord"))
+        return failure; // closed all the same
     return wasPlaying ? 0 : -1;
 }
 
 int QMiniLocalRecordPlayer::OpenSound()
 {
+    if (const int failure = MediaState::failureFor("OpenSound"))
+        return failure;
     d->sound = true;
     d->updateControls();
     return 0;
@@ -224,11 +228,13 @@ int QMiniLocalRecordPlayer::CloseSound()
 {
     d->sound = false;
     d->updateControls();
-    return 0;
+    return MediaState::failureFor("CloseSound");
 }
 
 int QMiniLocalRecordPlayer::SetVolume(unsigned int volume)
 {
+    if (const int failure = MediaState::failureFor("SetVolume"))
+        return failure;
     d->volume = qMin(volume, 100u);
     d->updateControls();
     return 0;

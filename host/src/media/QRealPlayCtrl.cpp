@@ -215,43 +215,43 @@ QRealPlayCtrl::~QRealPlayCtrl()
 int QRealPlayCtrl::SetCorvex(Corvex::ICORVEXEntity *entity)
 {
     d->corvex = entity;
-    return 0;
+    return MediaState::failureFor("SetCorvex");
 }
 
 int QRealPlayCtrl::SetStreamModule(Pelm::IRealStreamComponent *component)
 {
     d->stream = component;
-    return 0;
+    return MediaState::failureFor("SetStreamModule");
 }
 
 int QRealPlayCtrl::SetRenderModule(Pelm::IRenderComponent *component)
 {
     d->render = component;
-    return 0;
+    return MediaState::failureFor("SetRenderModule");
 }
 
 int QRealPlayCtrl::SetTalkStreamModule(Pelm::ITalkStreamComponent *component)
 {
     d->talkStream = component;
-    return 0;
+    return MediaState::failureFor("SetTalkStreamModule");
 }
 
 int QRealPlayCtrl::SetPlaybackModule(Pelm::IPlaybackComponent *component)
 {
     d->playback = component;
-    return 0;
+    return MediaState::failureFor("SetPlaybackModule");
 }
 
 int QRealPlayCtrl::SetQueryModule(Pelm::CQueryComponent *component)
 {
     d->query = component;
-    return 0;
+    return MediaState::failureFor("SetQueryModule");
 }
 
 int QRealPlayCtrl::SetVizoDrawModule(Pelm::IVizoDrawComponent *component)
 {
     d->vizoDraw = component;
-    return 0;
+    return MediaState::failureFor("SetVizoDrawModule");
 }
 
 void QRealPlayCtrl::DetachComponent()
@@ -269,6 +269,8 @@ void QRealPlayCtrl::DetachComponent()
 
 int QRealPlayCtrl::SplitVideoClient(int windowCount)
 {
+    if (const int failure = MediaState::failureFor("SplitVideoClient"))
+        return failure;
     if (windowCount < 1)
         return kErrBadArgument;
     d->splitCount = windowCount;
