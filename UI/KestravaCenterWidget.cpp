@@ -118,7 +118,7 @@ KestravaCenterWidget::KestravaCenterWidget(QWidget *parent)
 
     ui->setupUi(this);
 
-    qRegisterMetaType<int64_t>("int64_t");
+    qRegisterMetaType<qlonglong>("int64_t");
     qRegisterMetaType<VideoIntercomState>("VideoIntercomState");
 
     m_bOutgoingCall = false;

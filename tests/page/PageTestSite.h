@@ -1,0 +1,203 @@
+#pragma once
+// A small site for the page suites: a host window with the page embedded the
+// way the host does it, over the stand-in's device manager, park, database
+// and SDK. Devices:
+//   11 "Gate A"   number 1001, door station, doors 1 and 2, online, registered
+//   12 "Villa B"  number 1002, villa station, one door, online, registered
+//   13 "Fence C"  number 1003, fence station, offline
+//   14 "Lobby D"  number 1004, management station, online, not registered
+// All four stand on building 100 (level 0); 11 and 12 on its unit 110.
+
+#include <DataControl.h>
+#include <DeviceControl.h>
+#include <HostSandbox.h>
+#include <PluginHostControl.h>
+#include <SdkControl.h>
+#include <Wait.h>
+
+#include "HostServiceTable.h"
+#include "KestravaCenterWidget.h"
+#include "QuickVIWidget.h"
+#include "TalkDialog.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QWidget>
+
+#include <system/HostFolders.h>
+
+#include <memory>
+
+namespace PageTest {
+
+const int64_t kGate = 11;
+const int64_t kVilla = 12;
+const int64_t kFence = 13;
+const int64_t kLobby = 14;
+const int64_t kBuilding = 100;
+const int64_t kUnit = 110;
+
+inline QString numberOf(int64_t id)
+{
+    return QString::number(1000 + (id - 10));
+}
+
+struct SiteSpec
+{
+    int ringTimeoutSeconds = 0; // 0: the settings file's default
+    bool embedPage = true;      // the page gets the host window as parent
+};
+
+class Site
+{
+public:
+    explicit Site(const SiteSpec &spec = SiteSpec())
+    {
+        if (spec.ringTimeoutSeconds > 0) {
+            QSettings config(QGetUserConfDirPath() + QStringLiteral("VIConfig.ini"),
+                             QSettings::IniFormat);
+            config.setValue(QStringLiteral("VIConfig/RingTimeout"), spec.ringTimeoutSeconds);
+        }
+        bool ok = host.isValid();
+        ok = addStation(kGate, "Gate A", Corvex::EM_SIPDEV_ZELK, true, {1, 2}) && ok;
+        ok = addStation(kVilla, "Villa B", Corvex::EM_SIPDEV_VILLA, true, {1}) && ok;
+        ok = addStation(kFence, "Fence C", Corvex::EM_SIPDEV_FENCE, false, {}) && ok;
+        ok = addStation(kLobby, "Lobby D", Corvex::EM_SIPDEV_QELT, true, {}) && ok;
+        KestravaControl::SdkControl::setDeviceRegistered(numberOf(kGate), true);
+        KestravaControl::SdkControl::setDeviceRegistered(numberOf(kVilla), true);
+
+        TarvelModel::VIBuildingInfo building;
+        building.nBuildingID = kBuilding;
+        building.level = 0;
+        building.strName = "Block 1";
+        building.vecDevUniqueIDs = {kFence, kLobby};
+        ok = KestravaControl::addBuilding(building) && ok;
+        TarvelModel::VIBuildingInfo unit;
+        unit.nBuildingID = kUnit;
+        unit.nParentID = kBuilding;
+        unit.level = 1;
+        unit.strName = "Unit 1";
+        unit.vecDevUniqueIDs = {kGate, kVilla};
+        ok = KestravaControl::addBuilding(unit) && ok;
+
+        list.push_back(KestravaControl::serviceDirectory());
+        FillHostServiceTable(list, g_hostServiceTable);
+
+        window.resize(1280, 900);
+        page = new KestravaCenterWidget();
+        if (spec.embedPage)
+            page->setParent(&window);
+        page->resize(1100, 860);
+        // The PC's registration answer comes late enough to be awaited.
+        KestravaControl::SdkControl::setRegisterAnswer(
+            KestravaControl::SdkControl::RegisterAnswer::Online, 300);
+        page->Init(&list);
+        VideoIntercomManager *engine = page->findChild<VideoIntercomManager *>();
+        ok = engine && ok;
+        if (engine) {
+            QSignalSpy registered(engine, &VideoIntercomManager::sgnDealRegisterEvent);
+            ok = (registered.wait(5000) || !registered.isEmpty()) && ok;
+            QCoreApplication::sendPostedEvents();
+        }
+        m_ready = ok;
+    }
+
+    ~Site()
+    {
+        delete page.data();
+        g_hostServiceTable = HostServiceTable();
+    }
+
+    bool isReady() const { return m_ready; }
+
+    // The popup exists once the page's queued request has run.
+    QuickVIWidget *popup() const { return window.findChild<QuickVIWidget *>(); }
+    bool waitForPopup() const
+    {
+        return KestravaControl::waitFor([this] { return popup() != nullptr; });
+    }
+    bool popupRings() const
+    {
+        QuickVIWidget *p = popup();
+        QLabel *label = p ? p->findChild<QLabel *>(QStringLiteral("label")) : nullptr;
+        return label && !label->text().isEmpty();
+    }
+
+    TalkDialog *talkWindow() const { return window.findChild<TalkDialog *>(); }
+
+    // Invitations and rejections as the SDK saw them.
+    static QVector<int> rejectReasonsFor(int64_t id)
+    {
+        QVector<int> reasons;
+        const auto rejects = KestravaControl::SdkControl::calls(QStringLiteral("RejectTalk"));
+        for (const KestravaControl::SdkCall &call : rejects) {
+            if (call.number == numberOf(id))
+                reasons.append(call.reason);
+        }
+        return reasons;
+    }
+
+    static QStringList notices()
+    {
+        QStringList texts;
+        const auto all = KestravaControl::notifications();
+        for (const KestravaControl::Notification &n : all)
+            texts << n.text;
+        return texts;
+    }
+
+    static std::vector<TarvelModel::VIRecordInfo> storedRecords()
+    {
+        std::vector<TarvelModel::VIRecordInfo> records;
+        for (const KestravaControl::StoredCallRecord &stored : KestravaControl::storedCallRecords())
+            records.push_back(stored.record);
+        return records;
+    }
+
+    // Lets queued deliveries from the SDK and host threads run.
+    static void settle()
+    {
+        KestravaControl::waitDeviceDeliveries();
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+
+    HostSandbox host;
+    ResourceManagerList list;
+    QWidget window;
+    QPointer<KestravaCenterWidget> page;
+
+private:
+    static bool addStation(int64_t id, const char *name, Corvex::EM_SIPDEV_TYPE kind, bool online,
+                           const std::vector<int> &doors)
+    {
+        KestravaControl::SiteDevice device;
+        device.id = id;
+        device.name = name;
+        device.ip = "10.0.0." + std::to_string(id);
+        device.hostType = 1;
+        device.online = online;
+        for (int door : doors) {
+            KestravaControl::SiteChannel channel;
+            channel.number = door;
+            channel.type = 6;
+            channel.name = "Door " + std::to_string(door);
+            device.channels.push_back(channel);
+        }
+        TarvelModel::VIDevNumInfo row;
+        row.nDevUniqueID = id;
+        row.strSipNum = numberOf(id).toStdString();
+        row.strDevName = name;
+        row.strDevIP = device.ip;
+        row.emDevType = kind;
+        row.strSipPassword = "123456";
+        return KestravaControl::addDevice(device) && KestravaControl::addSipDeviceRow(row);
+    }
+
+    bool m_ready = false;
+};
+
+} // namespace PageTest

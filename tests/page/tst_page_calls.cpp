@@ -1,0 +1,421 @@
+// The page's call switchboard over the stand-in's real SDK and host threads:
+// invitations ring the page and the popup, the operator answers or declines,
+// the talk runs and ends, and the calls end as call records in the database.
+#include "PageTestSite.h"
+
+#include <QtTest>
+
+using namespace PageTest;
+using KestravaControl::waitFor;
+namespace Sdk = KestravaControl::SdkControl;
+
+class tst_PageCalls : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void incomingCallEndToEnd();
+    void outgoingCallEndToEnd();
+    void invitationWhileBusyIsDeclined_data();
+    void invitationWhileBusyIsDeclined();
+    void uncallableCallerIsDeclined_data();
+    void uncallableCallerIsDeclined();
+    void ringingEnds_data();
+    void ringingEnds();
+    void ringTimeoutDeclinesAndShowsMissed();
+    void cancelFromAnotherDeviceLeavesTheRing();
+    void answerWithoutRingDoesNothing();
+    void answerOfADeviceGoneOfflineFails();
+    void outgoingFailures_data();
+    void outgoingFailures();
+    void clickWhileInCallIsRefused();
+    void pageWithoutWindow();
+    void unInitWhileRingingDeclines();
+};
+
+namespace {
+
+bool ringing(Site &site, int64_t id)
+{
+    return waitFor([&] { return site.popupRings() && KestravaControl::deviceInCall(id); });
+}
+
+} // namespace
+
+void tst_PageCalls::incomingCallEndToEnd()
+{
+    Site site;
+    QVERIFY(site.isReady());
+    QVERIFY(site.waitForPopup());
+    QVERIFY(!site.popupRings());
+
+    // A device invites on an SDK thread; the page rings on the GUI thread.
+    QVERIFY(Sdk::deviceInvites(numberOf(kGate)));
+    QVERIFY(ringing(site, kGate));
+    QVERIFY(!site.talkWindow());
+
+    // The operator answers from the popup.
+    QMetaObject::invokeMethod(site.popup(), "onQuickAcceptVIClicked");
+    QVERIFY(waitFor([&] { return Sdk::callCount(QStringLiteral("AcceptTalk")) == 1; }));
+    QVERIFY(site.talkWindow());
+    QCOMPARE(site.talkWindow()->windowTitle().isEmpty(), false);
+    QVERIFY(waitFor([&] { return site.talkWindow()->isTalkEstablished(); }));
+    QVERIFY(Sdk::standingTalks().contains(numberOf(kGate)));
+    QVERIFY(!site.popupRings());
+    QVERIFY(KestravaControl::deviceInCall(kGate));
+    QVERIFY(Site::rejectReasonsFor(kGate).isEmpty());
+
+    // The device hangs up: the window closes, the call is given up, and the
+    // talk's record is kept and written within a second.
+    QVERIFY(Sdk::deviceHangsUp(numberOf(kGate)));
+    QVERIFY(waitFor([&] { return !site.talkWindow(); }, 5000));
+    QVERIFY(!KestravaControl::deviceInCall(kGate));
+    QVERIFY(KestravaControl::waitForStoredCallRecords(1, 5000));
+    const auto records = Site::storedRecords();
+    QCOMPARE(records.size(), size_t(1));
+    QCOMPARE(records.front().nDevUniqueID, kGate);
+    QCOMPARE(records.front().emStatus, TarvelModel::VIStatus_Success);
+    QCOMPARE(QString::fromStdString(records.front().strDevName), QStringLiteral("Gate A"));
+    QVERIFY(Site::notices().isEmpty());
+
+    // The page is idle again: a new invitation rings.
+    QVERIFY(Sdk::deviceInvites(numberOf(kVilla)));
+    QVERIFY(ringing(site, kVilla));
+}
+
+void tst_PageCalls::outgoingCallEndToEnd()
+{
+    Site site;
+    QVERIFY(site.isReady());
+    QVERIFY(site.waitForPopup());
+
+    site.page->OnVIClicked(kVilla);
+    QVERIFY(site.talkWindow());
+    QCOMPARE(Sdk::callCount(QStringLiteral("StartTalk")), 1);
+    QCOMPARE(Sdk::calls(QStringLiteral("StartTalk")).front().number, numberOf(kVilla));
+    QVERIFY(KestravaControl::deviceInCall(kVilla));
+
+    QVERIFY(Sdk::deviceHangsUp(numberOf(kVilla)));
+    QVERIFY(waitFor([&] { return !site.talkWindow(); }, 5000));
+    QVERIFY(!KestravaControl::deviceInCall(kVilla));
+    QVERIFY(KestravaControl::waitForStoredCallRecords(1, 5000));
+    QCOMPARE(Site::storedRecords().front().nDevUniqueID, kVilla);
+    QCOMPARE(Site::storedRecords().front().emStatus, TarvelModel::VIStatus_Success);
+}
+
+void tst_PageCalls::invitationWhileBusyIsDeclined_data()
+{
+    QTest::addColumn<bool>("talking");
+    QTest::newRow("while ringing") << false;
+    QTest::newRow("while talking") << true;
+}
+
+void tst_PageCalls::invitationWhileBusyIsDeclined()
+{
+    QFETCH(bool, talking);
+    Site site;
+    QVERIFY(site.isReady());
+    QVERIFY(site.waitForPopup());
+
+    if (talking)
+        site.page->OnVIClicked(kVilla);
+    else
+        QVERIFY(Sdk::deviceInvites(numberOf(kVilla)));
+    QVERIFY(waitFor([&] { return KestravaControl::deviceInCall(kVilla); }));
+
+    QVERIFY(Sdk::deviceInvites(numberOf(kGate)));
+    QVERIFY(Sdk::waitForCallCount(QStringLiteral("RejectTalk"), 1));
+    QCOMPARE(Site::rejectReasonsFor(kGate), QVector<int>{Corvex::RejectReason_Busy});
+    // The call in hand goes on untouched.
+    QVERIFY(Site::rejectReasonsFor(kVilla).isEmpty());
+    QVERIFY(KestravaControl::deviceInCall(kVilla));
+    QVERIFY(!KestravaControl::deviceInCall(kGate));
+    QCOMPARE(site.popupRings(), !talking);
+    QCOMPARE(site.popup()->GetDevUniqueID(), talking ? int64_t(0) : kVilla);
+}
+
+void tst_PageCalls::uncallableCallerIsDeclined_data()
+{
+    QTest::addColumn<bool>("knownToHost");
+    QTest::newRow("offline device") << true;
+    QTest::newRow("device the host does not know") << false;
+}
+
+void tst_PageCalls::uncallableCallerIsDeclined()
+{
+    QFETCH(bool, knownToHost);
+    Site site;
+    QVERIFY(site.isReady());
+    QVERIFY(site.waitForPopup());
+    int64_t caller = kFence;
+    if (!knownToHost) {
+        // In the server core, not in the host's device table.
+        Corvex::tagSIP_NUMADNDEV_INFO entry;
+        entry.strSipNum = "1099";
+        entry.emDevType = Corvex::EM_SIPDEV_ZELK;
+        entry.strPassword = "1";
+        entry.strIP = "10.0.0.99";
+        entry.iDevUniqueID = 99;
+        QCOMPARE(Corvex::CVideoIntercomServerCore::Instance(0)->OperateOneSipDev(entry), 0);
+        caller = 99;
+    }
+
+    QVERIFY(Sdk::deviceInvites(caller == 99 ? QStringLiteral("1099") : numberOf(caller)));
+    QVERIFY(Sdk::waitForCallCount(QStringLiteral("RejectTalk"), 1));
+    QCOMPARE(Sdk::calls(QStringLiteral("RejectTalk")).front().reason,
+             int(Corvex::RejectReason_NotCallable));
+    // The in-call mark is set and taken back at once; nothing rings.
+    const auto marks = KestravaControl::callStateMarks();
+    QCOMPARE(marks.size(), size_t(2));
+    QCOMPARE(marks.at(0), std::make_pair(caller, true));
+    QCOMPARE(marks.at(1), std::make_pair(caller, false));
+    Site::settle();
+    QVERIFY(!site.popupRings());
+    QVERIFY(!site.talkWindow());
+
+    // The page is idle: the next invitation rings.
+    QVERIFY(Sdk::deviceInvites(numberOf(kGate)));
+    QVERIFY(ringing(site, kGate));
+}
+
+void tst_PageCalls::ringingEnds_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("rejectReason"); // 0: nothing is sent to the caller
+    QTest::newRow("operator declines in the popup") << "decline" << int(Corvex::RejectReason_Busy);
+    QTest::newRow("caller cancels") << "cancel" << 0;
+    QTest::newRow("device goes offline") << "offline" << int(Corvex::RejectReason_Timeout);
+    QTest::newRow("device's SIP client goes offline")
+        << "sip-offline" << int(Corvex::RejectReason_Timeout);
+    QTest::newRow("host deletes the device") << "delete" << int(Corvex::RejectReason_Timeout);
+}
+
+void tst_PageCalls::ringingEnds()
+{
+    QFETCH(QString, how);
+    QFETCH(int, rejectReason);
+    Site site;
+    QVERIFY(site.isReady());
+    QVERIFY(site.waitForPopup());
+    QVERIFY(Sdk::deviceInvites(numberOf(kGate)));
+    QVERIFY(ringing(site, kGate));
+
+    if (how == "decline")
+        QMetaObject::invokeMethod(site.popup(), "onCloseBtnClicked");
+    else if (how == "cancel")
+        QVERIFY(Sdk::deviceCancels(numberOf(kGate)));
+    else if (how == "offline") {
+        QVERIFY(KestravaControl::setDeviceOnline(kGate, false));
+        site.page->OnDeviceStatusChanged(kGate, false);
+    } else if (how == "sip-offline")
+        QVERIFY(Sdk::reportDeviceSipState(numberOf(kGate), false));
+    else if (how == "delete") {
+        QVERIFY(KestravaControl::deleteDevice(kGate));
+        site.page->OnDealWithDelDevResponse(0, kGate, 1, true);
+    }
+
+    QVERIFY(waitFor([&] { return !KestravaControl::deviceInCall(kGate); }));
+    Site::settle();
+    const QVector<int> expected = rejectReason ? QVector<int>{rejectReason} : QVector<int>();
+    QCOMPARE(Site::rejectReasonsFor(kGate), expected);
+    QVERIFY(!site.popupRings());
+    QVERIFY(!site.talkWindow());
+
+    // The page's own record of an incoming call that did not get through is
+    // not kept (the server's report of it is): the next kept record is the
+    // only one written.
+    Corvex::tagCALL_INFO info;
+    info.strCallerNum = numberOf(kGate).toStdString();
+    info.iDevUniqueID = kGate;
+    info.iStartTime = 1700000000;
+    info.iCallStatus = TarvelModel::VIStatus_Missed;
+    if (how != "delete") {
+        QVERIFY(Sdk::reportCallInfo(info));
+        QVERIFY(KestravaControl::waitForStoredCallRecords(1));
+        QCOMPARE(Site::storedRecords().size(), size_t(1));
+        QCOMPARE(Site::storedRecords().front().nBeginTime, int64_t(1700000000));
+    }
+
+    // A new call rings again.
+    QVERIFY(Sdk::deviceInvites(numberOf(kVilla)));
+    QVERIFY(ringing(site, kVilla));
+}
+
+void tst_PageCalls::ringTimeoutDeclinesAndShowsMissed()
+{
+    SiteSpec spec;
+    spec.ringTimeoutSeconds = 1;
+    Site site(spec);
+    QVERIFY(site.isReady());
+    QVERIFY(site.waitForPopup());
+    QVERIFY(Sdk::deviceInvites(numberOf(kGate)));
+    QVERIFY(ringing(site, kGate));
+
+    QVERIFY(Sdk::waitForCallCount(QStringLiteral("RejectTalk"), 1, 4000));
+    QCOMPARE(Site::rejectReasonsFor(kGate), QVector<int>{Corvex::RejectReason_Timeout});
+    QVERIFY(waitFor([&] { return !KestravaControl::deviceInCall(kGate); }));
+    QVERIFY(!site.popupRings());
+    // The timer stopped with the ring: no second decline follows.
+    QTest::qWait(1500);
+    QCOMPARE(Sdk::callCount(QStringLiteral("RejectTalk")), 1);
+}
+
+void tst_PageCalls::cancelFromAnotherDeviceLeavesTheRing()
+{
+    Site site;
+    QVERIFY(site.isReady());
+    QVERIFY(site.waitForPopup());
+    QVERIFY(Sdk::deviceInvites(numberOf(kGate)));
+    QVERIFY(ringing(site, kGate));
+
+    site.page->OnVIStateChanage(kVilla, VideoIntercomState_Cancel);
+    QVERIFY(site.popupRings());
+    QVERIFY(KestravaControl::deviceInCall(kGate));
+    QVERIFY(Site::rejectReasonsFor(kGate).isEmpty());
+}
+
+void tst_PageCalls::answerWithoutRingDoesNothing()
+{
+    Site site;
+    QVERIFY(site.isReady());
+    QVERIFY(site.waitForPopup());
+    site.page->OnAcceptVIClicked(kGate);
+    QVERIFY(!site.talkWindow());
+    QCOMPARE(Sdk::callCount(QStringLiteral("AcceptTalk")), 0);
+    QVERIFY(KestravaControl::callStateMarks().empty());
+    QVERIFY(Site::notices().isEmpty());
+}
+
+void tst_PageCalls::answerOfADeviceGoneOfflineFails()
+{
+    Site site;
+    QVERIFY(site.isReady());
+    QVERIFY(site.waitForPopup());
+    QVERIFY(Sdk::deviceInvites(numberOf(kGate)));
+    QVERIFY(ringing(site, kGate));
+
+    // The host has the device offline, but its message has not reached the
+    // page yet when the operator answers.
+    site.page->blockSignals(true);
+    QVERIFY(KestravaControl::setDeviceOnline(kGate, false));
+    QVERIFY(KestravaControl::waitDeviceDeliveries());
+    site.page->OnAcceptVIClicked(kGate);
+    site.page->blockSignals(false);
+
+    QVERIFY(!site.talkWindow());
+    QCOMPARE(Sdk::callCount(QStringLiteral("AcceptTalk")), 0);
+    QVERIFY(!KestravaControl::deviceInCall(kGate));
+    QCOMPARE(Site::notices(), QStringList{QStringLiteral("Accept video intercom failed!")});
+    // The page's record of an answered call that failed is not kept.
+    QTest::qWait(1200);
+    QVERIFY(Site::storedRecords().empty());
+}
+
+void tst_PageCalls::outgoingFailures_data()
+{
+    QTest::addColumn<int64_t>("device");
+    QTest::addColumn<QString>("number");   // dialled on the dial pad when set
+    QTest::addColumn<int>("recordStatus"); // 0: no record
+    QTest::newRow("offline device") << kFence << QString() << int(TarvelModel::VIStatus_Failed);
+    QTest::newRow("device the host does not know") << int64_t(77) << QString() << 0;
+    QTest::newRow("dialled number nobody has") << int64_t(0) << QStringLiteral("4242") << 0;
+}
+
+void tst_PageCalls::outgoingFailures()
+{
+    QFETCH(int64_t, device);
+    QFETCH(QString, number);
+    QFETCH(int, recordStatus);
+    Site site;
+    QVERIFY(site.isReady());
+    QVERIFY(site.waitForPopup());
+
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(recordStatus ? "video intercom's device not online"
+                                                         : "video intercom's device not exist"));
+    if (number.isEmpty())
+        site.page->OnVIClicked(device);
+    else
+        site.page->OnVIClickedForNum(number);
+
+    QCOMPARE(Site::notices(), QStringList{QStringLiteral("Open video intercom failed!")});
+    QVERIFY(!site.talkWindow());
+    QCOMPARE(Sdk::callCount(QStringLiteral("StartTalk")), 0);
+    for (const auto &mark : KestravaControl::callStateMarks())
+        QVERIFY(!KestravaControl::deviceInCall(mark.first));
+    if (recordStatus) {
+        // Outgoing: the page's own record of the failure is kept.
+        QVERIFY(KestravaControl::waitForStoredCallRecords(1));
+        QCOMPARE(Site::storedRecords().front().nDevUniqueID, device);
+        QCOMPARE(int(Site::storedRecords().front().emStatus), recordStatus);
+        QCOMPARE(Site::storedRecords().front().nTalkTime, int64_t(0));
+    }
+    // The page is idle again.
+    site.page->OnVIClicked(kGate);
+    QVERIFY(site.talkWindow());
+}
+
+void tst_PageCalls::clickWhileInCallIsRefused()
+{
+    Site site;
+    QVERIFY(site.isReady());
+    QVERIFY(site.waitForPopup());
+    QVERIFY(Sdk::deviceInvites(numberOf(kGate)));
+    QVERIFY(ringing(site, kGate));
+    const size_t marks = KestravaControl::callStateMarks().size();
+
+    site.page->OnVIClicked(kVilla);
+    QCOMPARE(Site::notices(), QStringList{QStringLiteral("Video Intercom opened!")});
+    QCOMPARE(KestravaControl::callStateMarks().size(), marks);
+    QVERIFY(site.popupRings());
+    QVERIFY(!site.talkWindow());
+}
+
+void tst_PageCalls::pageWithoutWindow()
+{
+    SiteSpec spec;
+    spec.embedPage = false;
+    Site site(spec);
+    QVERIFY(site.isReady());
+    Site::settle();
+    QVERIFY(!site.popup());
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Can't get parent widget"));
+    site.page->OnVIClicked(kGate);
+    QCOMPARE(Site::notices(), QStringList{QStringLiteral("Open video intercom failed!")});
+    QVERIFY(KestravaControl::callStateMarks().empty());
+
+    // Once the host embeds the page, a new request makes the popup, once.
+    site.page->setParent(&site.window);
+    site.page->OnOpenQuickVIPannel();
+    site.page->OnOpenQuickVIPannel();
+    QCOMPARE(site.window.findChildren<QuickVIWidget *>().size(), 1);
+    QVERIFY(!site.popup()->isHidden());
+}
+
+void tst_PageCalls::unInitWhileRingingDeclines()
+{
+    Site site;
+    QVERIFY(site.isReady());
+    QVERIFY(site.waitForPopup());
+    QVERIFY(Sdk::deviceInvites(numberOf(kGate)));
+    QVERIFY(ringing(site, kGate));
+
+    site.page->UnInit();
+    QCOMPARE(Site::rejectReasonsFor(kGate), QVector<int>{Corvex::RejectReason_Busy});
+    QVERIFY(!KestravaControl::deviceInCall(kGate));
+    // The decline went out before the user agent stopped.
+    const auto calls = Sdk::calls();
+    int reject = -1, stop = -1;
+    for (int i = 0; i < calls.size(); ++i) {
+        if (calls.at(i).operation == "RejectTalk")
+            reject = i;
+        if (calls.at(i).operation == "Stop" && stop < 0)
+            stop = i;
+    }
+    QVERIFY(reject >= 0 && stop > reject);
+    site.page->UnInit();
+}
+
+QTEST_MAIN(tst_PageCalls)
+#include "tst_page_calls.moc"
