@@ -60,16 +60,17 @@ QHeaderView::section:last { border-right: none; }
 /* ---- the page ---- */
 #KestravaCenterWidget { background: @window; }
 #widgetTreeChange { background: @panel; border-bottom: 1px solid @border; }
-#lblTree { font-size: 13px; font-weight: bold; color: @text; padding-left: 6px; }
+#lblTree { font-size: 12px; font-weight: bold; color: @text; }
 #wgtDevTreeCtrl { background: @base; border-right: 1px solid @border; }
 #widget_2 { background: @panel; border-top: 1px solid @border; }
 #btnNormallyOpen { background: @green; border-color: @green; color: #ffffff; }
 #btnNormallyOpen:hover { background: @greenLight; border-color: @greenLight; color: #ffffff; }
 #btnNormallyOpen:pressed { background: @greenDark; }
 #btnRestore { background: @raised; }
+#btnNormallyOpen, #btnRestore { padding: 0 4px; }
 #wgtContainer { background: @window; }
 #wgtTopContainer { background: @panel; border-bottom: 1px solid @border; }
-#KestravaCenterWidget #label_3, #KestravaCenterWidget #label_4 { color: @textDim; }
+#KestravaCenterWidget #label_3, #KestravaCenterWidget #label_4 { color: @textDim; font-size: 11px; }
 #m_pVIGraphicsView { background: @window; border: none; }
 #wgtPageManager { background: @window; }
 #wgtShowBtn { background: transparent; border-bottom: 1px solid @border; }
@@ -80,7 +81,7 @@ QHeaderView::section:last { border-right: none; }
     color: @textDim; padding: 0 16px; font-size: 13px; }
 #pushButtonCallEvent:hover, #pushButtonACSEvent:hover, #pushButtonAlarmEvent:hover { color: @text; }
 #pushButtonCallEvent:checked, #pushButtonACSEvent:checked, #pushButtonAlarmEvent:checked {
-    color: @accent; border-bottom: 2px solid @accent; font-weight: bold; }
+    color: @accent; border-bottom: 2px solid @accent; }
 #btnHisEvent { background: transparent; border: none; color: @accent; padding: 0;
                min-height: 16px; text-decoration: underline; }
 #btnHisEvent:hover { color: @text; }
@@ -164,7 +165,7 @@ QHeaderView::section:last { border-right: none; }
 #tabWidget::pane { border: 1px solid @border; border-top: none; background: @base; }
 #tabWidget QTabBar::tab { background: @panel; color: @textDim; border: 1px solid @border;
     border-bottom: none; padding: 5px 12px; margin-right: 2px; }
-#tabWidget QTabBar::tab:selected { background: @base; color: @accent; font-weight: bold; }
+#tabWidget QTabBar::tab:selected { background: @base; color: @accent; }
 
 /* ---- quick-call and missed-call dialogs ---- */
 #QuickVIDialog, #VIMissedDialog { background: @base; }

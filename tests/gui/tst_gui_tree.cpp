@@ -285,8 +285,11 @@ private slots:
 
     void selectExpandAndCollapse()
     {
+        m_tree->ExpandAllItem(); // before the model, as the page asks for it
         m_tree->SetModel(m_model);
         QTreeView *view = KestravaControl::treeView(m_tree);
+        QVERIFY(view->isExpanded(item(QStringLiteral("Unit 1"))->index()));
+        QVERIFY(view->isExpanded(item(QStringLiteral("Park"))->index()));
         m_tree->ExpandAllItem();
         QVERIFY(view->isExpanded(item(QStringLiteral("Unit 1"))->index()));
         m_tree->CollapseItem(item(QStringLiteral("Unit 1")));

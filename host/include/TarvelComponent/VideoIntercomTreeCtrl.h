@@ -52,7 +52,8 @@ public:
     void SelectItem(QStandardItem *item);
     // Checks or unchecks the item and its branch, and updates its parents.
     void UpdateSelectedState(QStandardItem *item, bool checked);
-    // Expands the item's branch; null expands the whole tree.
+    // Expands the item's branch; null expands the whole tree (also when
+    // asked before the tree has a model: it opens when the model comes).
     void ExpandAllItem(QStandardItem *item = nullptr);
     void CollapseItem(QStandardItem *item);
     // Starts editing the item's name.
@@ -88,6 +89,7 @@ private:
     int m_topDevice = 0;
     QSet<int> m_whiteList;
     bool m_updating = false;
+    bool m_expandAllPending = false;
 };
 
 } // namespace TarvelComponent

@@ -114,6 +114,10 @@ void VideoIntercomTreeCtrl::SetModel(TarvelModel::VideoIntercomTreeModelEx *mode
         emit SignalChecked(item->index(), checked);
     });
     refresh();
+    if (m_expandAllPending) {
+        m_expandAllPending = false;
+        m_view->expandAll();
+    }
 }
 
 QStandardItem *VideoIntercomTreeCtrl::GetItem(const QModelIndex &index) const
@@ -259,8 +263,11 @@ void VideoIntercomTreeCtrl::UpdateSelectedState(QStandardItem *item, bool checke
 
 void VideoIntercomTreeCtrl::ExpandAllItem(QStandardItem *item)
 {
-    if (!m_model)
+    if (!m_model) {
+        // Asked before the tree has a model: the whole tree opens once it has one.
+        m_expandAllPending = !item;
         return;
+    }
     if (!item) {
         m_view->expandAll();
         return;
