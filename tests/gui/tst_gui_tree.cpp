@@ -251,6 +251,8 @@ private slots:
         QTest::newRow("right on a device") << "Lobby" << int(Qt::RightButton) << false << 2;
         QTest::newRow("left on a device") << "Gate" << int(Qt::LeftButton) << false << 1;
         QTest::newRow("call button") << "Gate" << int(Qt::LeftButton) << true << 0;
+        // A device of no known kind has no call button: the click is an ordinary one.
+        QTest::newRow("no call button") << "Unknown" << int(Qt::LeftButton) << true << 1;
     }
 
     void clicksReportTheButton()
@@ -271,7 +273,7 @@ private slots:
                               ? KestravaControl::treeCallButtonRect(m_tree, node->index()).center()
                               : QPoint(row.left() + 30, row.center().y());
         QTest::mouseClick(view->viewport(), Qt::MouseButton(button), {}, at);
-        if (onCallButton) {
+        if (onCallButton && reported == 0) {
             QCOMPARE(call.count(), 1);
             QCOMPARE(call.at(0).at(0).toModelIndex(), node->index());
             QCOMPARE(clicked.count(), 0);

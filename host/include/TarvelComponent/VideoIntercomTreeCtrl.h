@@ -18,7 +18,8 @@ class VideoIntercomTreeModelEx;
 namespace TarvelComponent {
 
 // The host's device tree: a tree view over a VideoIntercomTreeModelEx, with
-// check boxes (when enabled) and a call button on every device row.
+// check boxes (when enabled) and a call button on the row of every device of
+// a known intercom kind.
 class VideoIntercomTreeCtrl : public QWidget
 {
     Q_OBJECT

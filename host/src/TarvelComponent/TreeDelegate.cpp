@@ -20,6 +20,14 @@ QRect TreeDelegate::callButtonRect(const QRect &row, int viewportWidth)
                  kButton);
 }
 
+// Intercom devices have one; a device of no known intercom kind cannot be called.
+bool TreeDelegate::hasCallButton(const QModelIndex &index)
+{
+    using Model = TarvelModel::VideoIntercomTreeModelEx;
+    return index.data(Model::NodeTypeRole).toInt() == Model::DeviceNode &&
+           index.data(Model::DeviceKindRole).toInt() != 8;
+}
+
 QSize TreeDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     QSize size = QStyledItemDelegate::sizeHint(option, index);
@@ -31,8 +39,7 @@ void TreeDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                          const QModelIndex &index) const
 {
     QStyleOptionViewItem opt = option;
-    const bool device = index.data(TarvelModel::VideoIntercomTreeModelEx::NodeTypeRole).toInt() ==
-                        TarvelModel::VideoIntercomTreeModelEx::DeviceNode;
+    const bool device = hasCallButton(index);
     const int viewportWidth = opt.widget ? opt.widget->width() : opt.rect.right();
     if (device)
         opt.rect.setRight(callButtonRect(opt.rect, viewportWidth).left() - 4);

@@ -303,7 +303,7 @@ bool VideoIntercomTreeCtrl::eventFilter(QObject *watched, QEvent *event)
         const QModelIndex index = m_view->indexAt(mouse->pos());
         if (index.isValid()) {
             QStandardItem *item = GetItem(index);
-            if (item && nodeType(item) == Model::DeviceNode && mouse->button() == Qt::LeftButton &&
+            if (item && TreeDelegate::hasCallButton(index) && mouse->button() == Qt::LeftButton &&
                 callButtonRect(index).contains(mouse->pos())) {
                 emit SignalVIButtonClicked(index);
                 return true;
