@@ -1,0 +1,567 @@
+#include "PanelTestSupport.h"
+
+#include <DeviceControl.h>
+#include <HostSandbox.h>
+#include <PluginHostControl.h>
+
+#include "HostServiceTable.h"
+#include "KestravaPannelView.h"
+#include "VIGraphicsScene.h"
+
+#include <QApplication>
+#include <QGraphicsView>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QStyleOptionGraphicsItem>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextDocument>
+
+#include <memory>
+
+using namespace PanelTest;
+using Doors = QVector<QPair<int, bool>>;
+
+Q_DECLARE_METATYPE(VICallStatus_e)
+
+// Device cells as the operator sees and uses them: states, doors, the missed
+// mark, the images of each state and the clicks that reach the page.
+class tst_PanelCell : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<HostSandbox> m_host;
+    QTemporaryDir m_tmp;
+    QString m_shots;
+
+    void addHostDevice(int64_t id, const std::string &name)
+    {
+        KestravaControl::SiteDevice device;
+        device.id = id;
+        device.name = name;
+        device.hostType = 10;
+        QVERIFY(KestravaControl::addDevice(device));
+    }
+
+    // A shown panel of the given size with the records as its cells.
+    std::unique_ptr<KestravaPannelView> panel(const QVector<PannelDeviceInfo> &records,
+                                              const QSize &size = QSize(1000, 500))
+    {
+        auto view = std::make_unique<KestravaPannelView>();
+        view->resize(size);
+        view->SetDevices(records);
+        view->show();
+        if (!QTest::qWaitForWindowExposed(view.get()))
+            return nullptr;
+        return view;
+    }
+
+    static VIPannelWidget *cell(const KestravaPannelView &view, int index)
+    {
+        return view.GetScene()->Pannels().value(index);
+    }
+
+    // Where a button's centre is in the graphics view's viewport.
+    static QPoint viewportPoint(const KestravaPannelView &view, const QGraphicsItem *item)
+    {
+        return view.GetGraphicsView()->mapFromScene(item->sceneBoundingRect().center());
+    }
+
+    static void click(const KestravaPannelView &view, const QGraphicsItem *item)
+    {
+        QTest::mouseClick(view.GetGraphicsView()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          viewportPoint(view, item));
+    }
+
+    static void moveMouse(const KestravaPannelView &view, const QPoint &pos)
+    {
+        QWidget *viewport = view.GetGraphicsView()->viewport();
+        QMouseEvent move(QEvent::MouseMove, pos, viewport->mapToGlobal(pos), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_shots = qEnvironmentVariable("KESTRAVA_PANEL_SHOTS");
+        if (m_shots.isEmpty())
+            m_shots = m_tmp.path();
+    }
+
+    void init()
+    {
+        m_host = std::make_unique<HostSandbox>();
+        g_hostServiceTable.m_pDeviceManager = KestravaControl::deviceManager();
+    }
+
+    void cleanup()
+    {
+        g_hostServiceTable.m_pDeviceManager = nullptr;
+        m_host.reset();
+    }
+
+    void callStatus_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("doorsEnabled");
+        QTest::addColumn<bool>("callEnabled");
+        QTest::addColumn<QString>("indicator");
+        QTest::addColumn<QString>("icon");
+
+        QTest::newRow("offline") << 1 << false << false << "Device Offline"
+                                 << "villa_offline.png";
+        QTest::newRow("unregistered") << 2 << true << false << "Unregistered"
+                                      << "villa_n.png";
+        QTest::newRow("ready") << 3 << true << true << "Call Ready"
+                               << "villa_n.png";
+    }
+
+    // Buttons, indicator and icon follow the call status, from any earlier one.
+    void callStatus()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, doorsEnabled);
+        QFETCH(bool, callEnabled);
+        QFETCH(QString, indicator);
+        QFETCH(QString, icon);
+
+        for (int before : {1, 2, 3}) {
+            VIPannelWidget cell(QStringLiteral("Villa"), QStringLiteral("8001"),
+                                Corvex::EM_SIPDEV_VILLA, Doors{{1, false}, {2, true}});
+            cell.SetCallStatus(VICallStatus_e(before));
+            cell.SetMissed(QString());
+            cell.SetCallStatus(VICallStatus_e(status));
+
+            const QStringList doors = shownDoors(&cell);
+            QCOMPARE(doors.size(), 2);
+            int doorButtons = 0;
+            for (GraphicsButtonItem *button : buttons(&cell)) {
+                const QString image = imageName(button->pixmap());
+                if (image.startsWith(QLatin1String("door_"))) {
+                    ++doorButtons; // hidden ones too
+                    QCOMPARE(button->isEnabled(), doorsEnabled);
+                    QCOMPARE(image.endsWith(QLatin1String("_d.png")), !doorsEnabled);
+                }
+            }
+            QCOMPARE(doorButtons, 4);
+
+            GraphicsButtonItem *call = visibleButton(&cell, QStringLiteral("intercom_cell"));
+            QVERIFY(call);
+            QCOMPARE(call->isEnabled(), callEnabled);
+            QCOMPARE(imageName(call->pixmap()), callEnabled
+                                                    ? QStringLiteral("intercom_cell_n.png")
+                                                    : QStringLiteral("intercom_cell_d.png"));
+
+            QList<GraphicsButtonItem *> indicators;
+            for (GraphicsButtonItem *button : buttons(&cell)) {
+                if (button->isVisible() && imageName(button->pixmap()).startsWith("list_"))
+                    indicators << button;
+            }
+            QCOMPARE(indicators.size(), 1);
+            QCOMPARE(indicators.first()->GetText(), indicator);
+            QCOMPARE(indicators.first()->toolTip(), indicator);
+            QCOMPARE(imageName(indicators.first()->pixmap()),
+                     status == 3 ? QStringLiteral("list_on.png") : QStringLiteral("list_off.png"));
+            QCOMPARE(kindIcon(&cell), icon);
+        }
+    }
+
+    // A status outside 1 to 3 leaves the cell as it was.
+    void unknownStatusChangesNothing()
+    {
+        VIPannelWidget cell(QStringLiteral("Gate"), QStringLiteral("8001"), Corvex::EM_SIPDEV_ZELK,
+                            Doors{{1, false}});
+        cell.SetCallStatus(VICallStatus_Unregistered);
+        cell.SetMissed(QString());
+        auto look = [&cell]() {
+            QStringList state;
+            for (GraphicsButtonItem *button : buttons(&cell))
+                state << QStringLiteral("%1 %2 %3 %4")
+                             .arg(imageName(button->pixmap()), button->GetText())
+                             .arg(button->isEnabled())
+                             .arg(button->isVisible());
+            return state << kindIcon(&cell);
+        };
+        const QStringList before = look();
+        cell.SetCallStatus(VICallStatus_e(0));
+        QCOMPARE(look(), before);
+    }
+
+    void doors_data()
+    {
+        QTest::addColumn<Doors>("first");
+        QTest::addColumn<Doors>("then");
+        QTest::addColumn<QStringList>("shown");
+
+        QTest::newRow("none") << Doors{} << Doors{} << QStringList{};
+        QTest::newRow("one closed")
+            << Doors{} << Doors{{3, false}} << QStringList{"1:close@115,114"};
+        QTest::newRow("one opens")
+            << Doors{{3, false}} << Doors{{3, true}} << QStringList{"1:open@115,114"};
+        QTest::newRow("two") << Doors{} << Doors{{1, true}, {2, false}}
+                             << QStringList{"1:open@90,114", "2:close@125,114"};
+        QTest::newRow("three draw two") << Doors{} << Doors{{1, false}, {2, false}, {3, true}}
+                                        << QStringList{"1:close@90,114", "2:close@125,114"};
+        QTest::newRow("two become one")
+            << Doors{{1, true}, {2, true}} << Doors{{1, true}} << QStringList{"1:open@115,114"};
+        QTest::newRow("two become none") << Doors{{1, true}, {2, true}} << Doors{} << QStringList{};
+        QTest::newRow("one becomes two closed") << Doors{{1, true}} << Doors{{1, false}, {2, false}}
+                                                << QStringList{"1:close@90,114", "2:close@125,114"};
+    }
+
+    // At most one button per door, placed for the number of doors.
+    void doors()
+    {
+        QFETCH(Doors, first);
+        QFETCH(Doors, then);
+        QFETCH(QStringList, shown);
+
+        VIPannelWidget cell(QStringLiteral("Gate"), QStringLiteral("8001"), Corvex::EM_SIPDEV_ZELK,
+                            first);
+        cell.SetCallStatus(VICallStatus_Ready);
+        cell.SetDoorStatus(then);
+        QCOMPARE(shownDoors(&cell), shown);
+    }
+
+    void kindIcons_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("stem");
+        QTest::newRow("zelk") << 0 << "zelk";
+        QTest::newRow("brom") << 1 << "brom";
+        QTest::newRow("fence") << 2 << "zelk";
+        QTest::newRow("qelt") << 3 << "qelt";
+        QTest::newRow("villa") << 4 << "villa";
+        QTest::newRow("second confirmation") << 5 << "zelk_2nd";
+        QTest::newRow("apartment") << 6 << "zelk_apartment";
+        QTest::newRow("pc") << 7 << "fenn";
+        QTest::newRow("unknown") << 8 << "zelk";
+        QTest::newRow("negative") << -1 << "zelk";
+        QTest::newRow("large") << 99 << "zelk";
+    }
+
+    void kindIcons()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, stem);
+        QCOMPARE(imageName(VIPannelWidget::GetDeviceIcon(kind, true)), stem + "_n.png");
+        QCOMPARE(imageName(VIPannelWidget::GetDeviceIcon(kind, false)), stem + "_offline.png");
+
+        VIPannelWidget cell(QStringLiteral("x"), QStringLiteral("1"), Corvex::EM_SIPDEV_TYPE(kind),
+                            Doors{});
+        cell.SetCallStatus(VICallStatus_Offline);
+        QCOMPARE(kindIcon(&cell), stem + "_offline.png");
+        cell.SetCallStatus(VICallStatus_Ready);
+        QCOMPARE(kindIcon(&cell), stem + "_n.png");
+    }
+
+    // The mark swaps the call button for the call-back button and back.
+    void missedMark()
+    {
+        VIPannelWidget cell(QStringLiteral("Gate"), QStringLiteral("8001"), Corvex::EM_SIPDEV_ZELK,
+                            Doors{{1, false}});
+        cell.SetCallStatus(VICallStatus_Ready);
+        cell.SetMissed(QStringLiteral("Missed "));
+        GraphicsButtonItem *callBack = visibleButton(&cell, QStringLiteral("call_back"));
+        QVERIFY(callBack);
+        QCOMPARE(callBack->pos(), QPointF(158, 114));
+        QCOMPARE(callBack->GetText(), QStringLiteral("Missed"));
+        QCOMPARE(callBack->toolTip(), QStringLiteral("Video Intercom"));
+        QVERIFY(!visibleButton(&cell, QStringLiteral("intercom_cell")));
+
+        cell.SetMissed(QString());
+        GraphicsButtonItem *call = visibleButton(&cell, QStringLiteral("intercom_cell"));
+        QVERIFY(call);
+        QCOMPARE(call->pos(), QPointF(190, 114));
+        QCOMPARE(call->toolTip(), QStringLiteral("Video Intercom"));
+        QVERIFY(!visibleButton(&cell, QStringLiteral("call_back")));
+    }
+
+    void names_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("wraps");
+        QTest::addColumn<bool>("elided");
+        QTest::newRow("short") << "Gate" << false << false;
+        QTest::newRow("wraps") << "Building Seven North Entrance" << true << false;
+        QTest::newRow("cut") << "Building Seven North Entrance Gate Station Number Twelve West"
+                             << true << true;
+        QTest::newRow("markup stays text") << "<b>Gate</b>" << false << false;
+    }
+
+    // A name wraps within 150 pixels after being cut at 280; the tooltip keeps it whole.
+    void names()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, wraps);
+        QFETCH(bool, elided);
+
+        VIPannelWidget cell(name, QStringLiteral("8001"), Corvex::EM_SIPDEV_ZELK, Doors{});
+        const QList<QGraphicsTextItem *> items = texts(&cell);
+        QCOMPARE(items.size(), 2);
+        QGraphicsTextItem *nameItem = items.first();
+        QCOMPARE(nameItem->pos(), QPointF(77, 10));
+        QCOMPARE(items.last()->pos(), QPointF(77, 50));
+        QCOMPARE(items.last()->toPlainText(), QStringLiteral("8001"));
+        QCOMPARE(nameItem->toolTip(), name);
+        const QString shown = nameItem->toPlainText();
+        QCOMPARE(shown.endsWith(QChar(0x2026)), elided);
+        QCOMPARE(shown == name, !elided);
+        QVERIFY(QFontMetrics(nameItem->font()).horizontalAdvance(shown) <= 280);
+        const qreal lineHeight = QFontMetricsF(nameItem->font()).lineSpacing();
+        QCOMPARE(nameItem->document()->size().height() > 1.5 * lineHeight + 8, wraps);
+
+        cell.SetDeviceName(QStringLiteral("Renamed"));
+        QCOMPARE(nameItem->toPlainText(), QStringLiteral("Renamed"));
+        QCOMPARE(nameItem->toolTip(), QStringLiteral("Renamed"));
+    }
+
+    // A label wider than 60 pixels is cut with an ellipsis, not drawn at length.
+    void longLabelElided()
+    {
+        const QPixmap blank(16, 16);
+        GraphicsButtonItem button(blank, blank, blank, blank, QStringLiteral("Device Offline"));
+        QImage canvas(200, 40, QImage::Format_ARGB32);
+        canvas.fill(Qt::transparent);
+        QPainter painter(&canvas);
+        QFont large = painter.font();
+        large.setPixelSize(24);
+        painter.setFont(large);
+        QStyleOptionGraphicsItem option;
+        button.paint(&painter, &option);
+        painter.end();
+
+        int rightmost = -1;
+        for (int x = 0; x < canvas.width(); ++x)
+            for (int y = 0; y < canvas.height(); ++y)
+                if (x >= 16 && qAlpha(canvas.pixel(x, y)) > 0)
+                    rightmost = qMax(rightmost, x);
+        QVERIFY2(rightmost > 20, "the label is drawn");
+        QVERIFY2(rightmost <= 81, qPrintable(QString::number(rightmost)));
+    }
+
+    void clicks_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("missed");
+        QTest::addColumn<bool>("doorWorks");
+        QTest::addColumn<bool>("callWorks");
+        QTest::newRow("ready") << 3 << QString() << true << true;
+        QTest::newRow("ready, missed") << 3 << "Missed " << true << true;
+        QTest::newRow("unregistered") << 2 << QString() << true << false;
+        QTest::newRow("offline") << 1 << QString() << false << false;
+        QTest::newRow("offline, missed") << 1 << "Missed " << false << false;
+    }
+
+    // Mouse clicks in the panel reach the page's signals with the device's
+    // whole 64-bit id and the door's channel, and only from enabled buttons.
+    void clicks()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, missed);
+        QFETCH(bool, doorWorks);
+        QFETCH(bool, callWorks);
+
+        const int64_t id = (int64_t(1) << 33) + 7;
+        auto view = panel({record(5, VICallStatus_Ready, Corvex::EM_SIPDEV_ZELK),
+                           record(id, VICallStatus_e(status), Corvex::EM_SIPDEV_ZELK,
+                                  Doors{{4, false}, {9, true}}, missed)});
+        QVERIFY(view);
+        QSignalSpy doors(view.get(), &KestravaPannelView::sgnOpenDoorClicked);
+        QSignalSpy calls(view.get(), &KestravaPannelView::sgnVIClicked);
+        VIPannelWidget *target = cell(*view, 1);
+        QCOMPARE(target->GetDevUniqueID(), id);
+
+        GraphicsButtonItem *door2 = visibleButton(target, QStringLiteral("door_open"), "2");
+        QVERIFY(door2);
+        click(*view, door2);
+        GraphicsButtonItem *door1 = visibleButton(target, QStringLiteral("door_close"), "1");
+        QVERIFY(door1);
+        click(*view, door1);
+        GraphicsButtonItem *call =
+            visibleButton(target, missed.isEmpty() ? QStringLiteral("intercom_cell")
+                                                   : QStringLiteral("call_back"));
+        QVERIFY(call);
+        click(*view, call);
+
+        if (doorWorks) {
+            QCOMPARE(doors.count(), 2);
+            QCOMPARE(doors.at(0).at(0).value<int64_t>(), id);
+            QCOMPARE(doors.at(0).at(1).value<int64_t>(), int64_t(9));
+            QCOMPARE(doors.at(1).at(0).value<int64_t>(), id);
+            QCOMPARE(doors.at(1).at(1).value<int64_t>(), int64_t(4));
+        } else {
+            QCOMPARE(doors.count(), 0);
+        }
+        if (callWorks) {
+            QCOMPARE(calls.count(), 1);
+            QCOMPARE(calls.at(0).at(0).value<int64_t>(), id);
+        } else {
+            QCOMPARE(calls.count(), 0);
+        }
+    }
+
+    // Door data that is not a door pair reports channel 0.
+    void unreadableDoorData()
+    {
+        auto view =
+            panel({record(12, VICallStatus_Ready, Corvex::EM_SIPDEV_ZELK, Doors{{6, true}})});
+        QVERIFY(view);
+        QSignalSpy doors(view.get(), &KestravaPannelView::sgnOpenDoorClicked);
+        GraphicsButtonItem *door = visibleButton(cell(*view, 0), QStringLiteral("door_open"));
+        QVERIFY(door);
+        door->setData(0x10000, QStringLiteral("not a door"));
+        click(*view, door);
+        QCOMPARE(doors.count(), 1);
+        QCOMPARE(doors.at(0).at(0).value<int64_t>(), int64_t(12));
+        QCOMPARE(doors.at(0).at(1).value<int64_t>(), int64_t(0));
+    }
+
+    void rebuildInsideClick_data()
+    {
+        QTest::addColumn<bool>("door");
+        QTest::newRow("call") << false;
+        QTest::newRow("door") << true;
+    }
+
+    // The page may replace the cells while it handles a click (a nested
+    // event loop of the call set-up, a message box); the clicked button is
+    // then gone and the panel carries on.
+    void rebuildInsideClick()
+    {
+        QFETCH(bool, door);
+        auto view = panel({record(21, VICallStatus_Ready, Corvex::EM_SIPDEV_ZELK, Doors{{1, true}}),
+                           record(22, VICallStatus_Ready, Corvex::EM_SIPDEV_ZELK)});
+        QVERIFY(view);
+        KestravaPannelView *pannel = view.get();
+        auto rebuild = [pannel]() {
+            pannel->SetDevices({record(23, VICallStatus_Ready, Corvex::EM_SIPDEV_VILLA)});
+        };
+        connect(pannel, &KestravaPannelView::sgnVIClicked, pannel, rebuild);
+        connect(pannel, &KestravaPannelView::sgnOpenDoorClicked, pannel, rebuild);
+        QSignalSpy calls(pannel, &KestravaPannelView::sgnVIClicked);
+        QSignalSpy doors(pannel, &KestravaPannelView::sgnOpenDoorClicked);
+
+        GraphicsButtonItem *button = visibleButton(
+            cell(*view, 0), door ? QStringLiteral("door_open") : QStringLiteral("intercom_cell"));
+        QVERIFY(button);
+        click(*view, button);
+        QCOMPARE(calls.count() + doors.count(), 1);
+        QCOMPARE(view->GetScene()->Pannels().size(), 1);
+        QCOMPARE(cell(*view, 0)->GetDevUniqueID(), int64_t(23));
+
+        // The new cell works as any other.
+        GraphicsButtonItem *call = visibleButton(cell(*view, 0), QStringLiteral("intercom_cell"));
+        QVERIFY(call);
+        click(*view, call);
+        QCOMPARE(calls.count(), door ? 1 : 2);
+    }
+
+    // Hovering an enabled button shows its hover image; a disabled one keeps
+    // its disabled image; the cell's border lights up under the mouse.
+    void hover()
+    {
+        auto view =
+            panel({record(31, VICallStatus_Unregistered, Corvex::EM_SIPDEV_ZELK, Doors{{1, false}}),
+                   record(32, VICallStatus_Ready, Corvex::EM_SIPDEV_ZELK)});
+        QVERIFY(view);
+        VIPannelWidget *target = cell(*view, 0);
+        GraphicsButtonItem *door = visibleButton(target, QStringLiteral("door_close"));
+        GraphicsButtonItem *call = visibleButton(target, QStringLiteral("intercom_cell"));
+        QVERIFY(door && call);
+
+        moveMouse(*view, viewportPoint(*view, door));
+        QTRY_COMPARE_WITH_TIMEOUT(imageName(door->pixmap()), QStringLiteral("door_close_h.png"),
+                                  2000);
+        moveMouse(*view, viewportPoint(*view, call));
+        QTRY_COMPARE_WITH_TIMEOUT(imageName(door->pixmap()), QStringLiteral("door_close_n.png"),
+                                  2000);
+        QCOMPARE(imageName(call->pixmap()), QStringLiteral("intercom_cell_d.png"));
+
+        // The second cell is not selected; its border lights up while hovered.
+        VIPannelWidget *other = cell(*view, 1);
+        QVERIFY(!other->isSelected());
+        const QPoint inside =
+            view->GetGraphicsView()->mapFromScene(other->mapToScene(QPointF(120, 80)));
+        const QPoint edge =
+            view->GetGraphicsView()->mapFromScene(other->mapToScene(QPointF(0, 72)));
+        const QColor border = QColor(24, 26, 28);
+        const QColor lit = QColor(78, 121, 165);
+        auto edgeColour = [&view, edge]() {
+            return view->GetGraphicsView()->viewport()->grab().toImage().pixelColor(edge);
+        };
+        QCOMPARE(edgeColour(), border);
+        moveMouse(*view, inside);
+        QTRY_COMPARE_WITH_TIMEOUT(edgeColour(), lit, 2000);
+    }
+
+    void looks_data()
+    {
+        QTest::addColumn<QString>("skin");
+        QTest::addColumn<QColor>("background");
+        QTest::addColumn<QColor>("border");
+        QTest::addColumn<QColor>("selected");
+        QTest::addColumn<QColor>("text");
+        QTest::newRow("dark") << "DustyBlue" << QColor(42, 46, 51) << QColor(24, 26, 28)
+                              << QColor(78, 121, 165) << QColor(238, 238, 238);
+        QTest::newRow("light") << "White" << QColor(255, 255, 255) << QColor(197, 197, 197)
+                               << QColor(53, 152, 219) << QColor(35, 38, 41);
+    }
+
+    // Every state side by side in both skins; the PNGs land in
+    // KESTRAVA_PANEL_SHOTS when it is set.
+    void looks()
+    {
+        QFETCH(QString, skin);
+        QFETCH(QColor, background);
+        QFETCH(QColor, border);
+        QFETCH(QColor, selected);
+        QFETCH(QColor, text);
+        KestravaControl::setSkinVersion(skin);
+        addHostDevice(101, "Main Gate");
+        addHostDevice(102, "Garden Villa 3");
+        addHostDevice(103, "Building 7 North Entrance Station");
+        addHostDevice(104, "Lobby Second Confirmation");
+        addHostDevice(105, "Guard Room");
+        addHostDevice(106, "Apartment 12-0304");
+        addHostDevice(107, "Fence East");
+
+        auto view = panel(
+            {record(101, VICallStatus_Ready, Corvex::EM_SIPDEV_ZELK, Doors{{1, false}, {2, true}}),
+             record(102, VICallStatus_Ready, Corvex::EM_SIPDEV_VILLA, Doors{{1, true}}),
+             record(103, VICallStatus_Offline, Corvex::EM_SIPDEV_ZELK, Doors{{1, false}}),
+             record(104, VICallStatus_Unregistered, Corvex::EM_SIPDEV_SECOND_CONFIRM,
+                    Doors{{1, false}}),
+             record(105, VICallStatus_Ready, Corvex::EM_SIPDEV_BROM, Doors{}, "Missed "),
+             record(106, VICallStatus_Ready, Corvex::EM_SIPDEV_APARTMENT_ZELK,
+                    Doors{{1, false}, {2, false}}, "Missed "),
+             record(107, VICallStatus_Offline, Corvex::EM_SIPDEV_FENCE, Doors{{1, false}}),
+             record(108, VICallStatus_Ready, Corvex::EM_SIPDEV_QELT),
+             record(-1, VICallStatus_Ready, Corvex::EM_SIPDEV_FENN)},
+            QSize(1040, 540));
+        QVERIFY(view);
+        QApplication::processEvents();
+        const QImage shot = view->grab().toImage();
+        QVERIFY(shot.save(QStringLiteral("%1/panel_%2.png").arg(m_shots, skin)));
+
+        const QImage scene = view->GetGraphicsView()->viewport()->grab().toImage();
+        auto at = [&view, &scene](int index, const QPointF &p) {
+            const QPoint v =
+                view->GetGraphicsView()->mapFromScene(cell(*view, index)->mapToScene(p));
+            return scene.pixelColor(v);
+        };
+        QCOMPARE(at(1, QPointF(230, 90)), background);
+        QCOMPARE(at(1, QPointF(0, 72)), border);
+        QCOMPARE(at(0, QPointF(0, 72)), selected);
+        QCOMPARE(at(0, QPointF(120, 102)),
+                 skin == "White" ? QColor(204, 204, 204) : QColor(69, 69, 69));
+        QCOMPARE(texts(cell(*view, 0)).first()->defaultTextColor(), text);
+        QCOMPARE(texts(cell(*view, 1)).first()->toPlainText(), QStringLiteral("Garden Villa 3"));
+        QCOMPARE(texts(cell(*view, 7)).first()->toPlainText(), QStringLiteral("Unknown"));
+    }
+};
+
+QTEST_MAIN(tst_PanelCell)
+#include "tst_panel_cell.moc"
