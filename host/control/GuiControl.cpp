@@ -86,4 +86,10 @@ void refreshDeviceTrees()
         model->Reload();
 }
 
+void announceTreeFilterChanged()
+{
+    for (TarvelModel::VideoIntercomTreeModelEx *model : TreeModelRegistry::models())
+        emit model->SignalFilterChanged();
+}
+
 } // namespace KestravaControl

@@ -63,5 +63,8 @@ QList<TarvelModel::VideoIntercomTreeModelEx *> treeModels();
 // host does when its devices change (GUI thread): models announce new
 // devices (SignalInsertNewData) and a changed tree (SignalFilterChanged).
 void refreshDeviceTrees();
+// Every tree model announces that what it shows has changed, as the host's
+// tree does when its own filter changes.
+void announceTreeFilterChanged();
 
 } // namespace KestravaControl

@@ -306,6 +306,18 @@ private slots:
         QCOMPARE(view->currentIndex(), item(QStringLiteral("Fence"))->index());
     }
 
+    void onlineStateFollowsTheDevice()
+    {
+        m_tree->SetModel(m_model);
+        QCOMPARE(item(QStringLiteral("Fence"))->data(1060).toBool(), false);
+        QCOMPARE(item(QStringLiteral("Gate"))->data(1060).toBool(), true);
+        QVERIFY(KestravaControl::setDeviceOnline(11, false));
+        QVERIFY(KestravaControl::setDeviceOnline(14, true));
+        QTRY_VERIFY_WITH_TIMEOUT(!item(QStringLiteral("Gate"))->data(1060).toBool(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(item(QStringLiteral("Fence"))->data(1060).toBool(), 5000);
+        QVERIFY(item(QStringLiteral("Gate"))->toolTip().contains(QStringLiteral("Offline")));
+    }
+
     void newDevicesAreAnnounced()
     {
         m_tree->SetModel(m_model);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QStandardItemModel>
+#include <QTimer>
 
 namespace TarvelLogic {
 class IDeviceManager;
@@ -22,8 +23,8 @@ class VideoIntercomTreeModelEx : public QStandardItemModel
 
 public:
     enum Role {
-        NodeIdRole = 1057,    // int64: building id, or the device id of a device
-        NodeTypeRole = 1058,  // int: NodeType
+        NodeIdRole = 1057,     // int64: building id, or the device id of a device
+        NodeTypeRole = 1058,   // int: NodeType
         DeviceKindRole = 1059, // int: the device's Corvex::EM_SIPDEV_TYPE
         OnlineRole = 1060      // bool: a device node's online state when last built
     };
@@ -50,12 +51,16 @@ signals:
     void SignalInsertNewData();
 
 private:
+    void refreshOnlineStates();
+    void showOnline(QStandardItem *device, bool online);
+
     TarvelLogic::IDeviceManager *m_pDeviceManager;
     VIParkDataManagerEx *m_pParkData;
     int m_mode;
     Corvex::CVideoIntercomServerCore *m_pServerCore = nullptr;
     bool m_onlyZelkCheck = false;
     bool m_built = false;
+    QTimer m_onlineTimer;
 };
 
 } // namespace TarvelModel

@@ -54,6 +54,41 @@ QString deviceIconName(int kind, bool online)
 
 } // namespace
 
+// Icon, text colour and tooltip of a device row for its online state.
+void VideoIntercomTreeModelEx::showOnline(QStandardItem *device, bool online)
+{
+    const qint64 id = device->data(NodeIdRole).toLongLong();
+    device->setData(online, OnlineRole);
+    device->setIcon(treeIcon(deviceIconName(device->data(DeviceKindRole).toInt(), online)));
+    device->setForeground(online ? QBrush() : QBrush(QColor(0x8a, 0x94, 0xa3)));
+    QString tip = device->text();
+    std::string number;
+    if (m_pServerCore && m_pServerCore->GetNumForDevId(id, number))
+        tip += QStringLiteral("\n%1 %2").arg(tr("SIP number:"), QString::fromStdString(number));
+    if (!online)
+        tip += QLatin1Char('\n') + tr("Offline");
+    device->setToolTip(tip);
+}
+
+void VideoIntercomTreeModelEx::refreshOnlineStates()
+{
+    if (!m_pDeviceManager)
+        return;
+    std::function<void(QStandardItem *)> walk = [&](QStandardItem *parent) {
+        for (int row = 0; row < parent->rowCount(); ++row) {
+            QStandardItem *child = parent->child(row);
+            if (child->data(NodeTypeRole).toInt() == DeviceNode) {
+                const bool online =
+                    m_pDeviceManager->IsDeviceOnline(child->data(NodeIdRole).toLongLong());
+                if (online != child->data(OnlineRole).toBool())
+                    showOnline(child, online);
+            }
+            walk(child);
+        }
+    };
+    walk(invisibleRootItem());
+}
+
 VideoIntercomTreeModelEx::VideoIntercomTreeModelEx(TarvelLogic::IDeviceManager *deviceManager,
                                                    VIParkDataManagerEx *parkData, int mode,
                                                    QObject *parent)
@@ -68,6 +103,10 @@ VideoIntercomTreeModelEx::VideoIntercomTreeModelEx(TarvelLogic::IDeviceManager *
     invisibleRootItem()->setDropEnabled(false);
     TreeModelRegistry::add(this);
     Reload();
+    // Devices come and go online on their own; the icons follow.
+    m_onlineTimer.setInterval(2000);
+    connect(&m_onlineTimer, &QTimer::timeout, this, &VideoIntercomTreeModelEx::refreshOnlineStates);
+    m_onlineTimer.start();
 }
 
 VideoIntercomTreeModelEx::~VideoIntercomTreeModelEx()
