@@ -509,36 +509,42 @@ void KestravaCenterWidget::LoadShowButtonImages(const QString &strImage)
 // Device panel and call-record list. The two views are built by their own
 // classes; the page reaches them only through these few operations.
 
-void KestravaCenterWidget::ConnectDevicePanel() {}
+void KestravaCenterWidget::ConnectDevicePanel()
+{
+    connect(ui->deviceDisplayWidget, SIGNAL(sgnOpenDoorClicked(const int64_t, const int64_t)), this,
+            SLOT(OnOpenDoorClicked(const int64_t, const int64_t)));
+    connect(ui->deviceDisplayWidget, SIGNAL(sgnVIClicked(const int64_t)), this,
+            SLOT(OnVIClicked(const int64_t)));
+}
 
 void KestravaCenterWidget::PanelSetDevices(const QVector<PannelDeviceInfo> &vecDevices)
 {
-    Q_UNUSED(vecDevices);
+    ui->deviceDisplayWidget->SetDevices(vecDevices);
 }
 
 void KestravaCenterWidget::PanelRemoveDevice(int64_t devUniqueID)
 {
-    Q_UNUSED(devUniqueID);
+    ui->deviceDisplayWidget->RemoveDevice(devUniqueID);
 }
 
 void KestravaCenterWidget::PanelSetDeviceName(int64_t devUniqueID, const QString &strName)
 {
-    Q_UNUSED(devUniqueID);
-    Q_UNUSED(strName);
+    ui->deviceDisplayWidget->SetDeviceName(devUniqueID, strName);
 }
 
-void KestravaCenterWidget::PanelClearAllMissed() {}
+void KestravaCenterWidget::PanelClearAllMissed()
+{
+    ui->deviceDisplayWidget->ClearAllMissed();
+}
 
 void KestravaCenterWidget::PanelSetMissed(int64_t devUniqueID, const QString &strMissed)
 {
-    Q_UNUSED(devUniqueID);
-    Q_UNUSED(strMissed);
+    ui->deviceDisplayWidget->SetMissed(devUniqueID, strMissed);
 }
 
 void KestravaCenterWidget::PanelSetCallStatus(int64_t devUniqueID, VICallStatus_e eStatus)
 {
-    Q_UNUSED(devUniqueID);
-    Q_UNUSED(eStatus);
+    ui->deviceDisplayWidget->onDeviceStateChanage(devUniqueID, eStatus);
 }
 
 void KestravaCenterWidget::CreateRecordList() {}
