@@ -2,10 +2,356 @@
 // event rows on host threads, and the GUI-thread end that lists and stores
 // them.
 #include "KestravaCenterWidget.h"
+#include "ui_KestravaCenterWidget.h"
+
+#include "CACSEventTableView.h"
+#include "CALARMEventTableView.h"
+#include "EventCodeTable.h"
+
+#include <AlarmEvent/AlarmSchemeManager.h>
+#include <AlarmEvent/HostAlarmDetail.h>
+#include <KvGUI/KvSkin.h>
+#include <TarvelLogic/HostChannelInfo.h>
+#include <TarvelLogic/HostDeviceInfo.h>
+#include <TarvelLogic/IDevice.h>
+#include <TarvelLogic/IDeviceManager.h>
+#include <TarvelModel/ACSTreeModelExpand.h>
+#include <TarvelModel/ACSUserDataManager.h>
+#include <TarvelModel/VideoTalkDataManager.h>
+#include <system/PixmapButtonEx.h>
+#include <system/QCommon.h>
+#include <system/QSystem.h>
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QPixmap>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+const char kLogSource[] = "KestravaCenterWidget";
+const char kTimeFormat[] = "yyyy-MM-dd hh:mm:ss";
+
+// Texts of the event vocabulary are translated in the context "QObject".
+QString codeTr(const char *text)
+{
+    return QCoreApplication::translate("QObject", text);
+}
+
+QString pageTr(const char *text)
+{
+    return QCoreApplication::translate("KestravaCenterWidget", text);
+}
+
+bool isAccessCapableKind(int kind)
+{
+    return kind >= 10 && kind <= 13;
+}
+
+// Device id and channel number out of the host channel id text
+// "device$unit$unit$channel"; a field that does not parse stays 0.
+void parseSourceID(const QString &sourceID, int64_t &devUniqueID, int &channelNo)
+{
+    long long dev = 0;
+    int chn = 0;
+    const QByteArray text = sourceID.toUtf8();
+    std::sscanf(text.constData(), "%lld$%*d$%*d$%d", &dev, &chn);
+    devUniqueID = dev;
+    channelNo = chn;
+}
+
+// The device's own time with the device's offset to UTC, in local time.
+QString deviceTimeText(int64_t devUniqueID, int64_t deviceTime)
+{
+    const int offset = QCommon::GetDeviceUTCTime(devUniqueID);
+    const auto seconds = static_cast<uint32_t>(deviceTime + offset);
+    return QDateTime::fromSecsSinceEpoch(seconds).toString(QLatin1String(kTimeFormat));
+}
+
+QString receiveTimeText(const QDateTime &recvTime)
+{
+    if (!recvTime.isValid())
+        return QString();
+    return QDateTime::fromSecsSinceEpoch(recvTime.toSecsSinceEpoch())
+        .toString(QLatin1String(kTimeFormat));
+}
+
+QString nowText(int secondsLater = 0)
+{
+    return QDateTime::currentDateTime().addSecs(secondsLater).toString(QLatin1String(kTimeFormat));
+}
+
+// A char field of the detail block, copied into a zeroed 32-byte buffer. The
+// field need not end with a zero byte: at most its own bytes are read.
+void copyBlockField(char (&dst)[32], const char (&field)[32])
+{
+    char bounded[sizeof(field) + 1] = {};
+    std::memcpy(bounded, field, sizeof(field));
+    std::memset(dst, 0, sizeof(dst));
+    trel::DStr::strcpy_x(dst, sizeof(dst), bounded);
+}
+
+// A NUL-terminated text of at most size bytes.
+QByteArray boundedText(const char *text, size_t size)
+{
+    const void *end = std::memchr(text, 0, size);
+    const size_t length = end ? static_cast<const char *>(end) - text : size;
+    return QByteArray(text, static_cast<int>(length));
+}
+
+bool inRange(int code, int low, int high)
+{
+    return code >= low && code <= high;
+}
+
+// Codes whose detail block gives card, reader and person code.
+bool readsWholeBlock(int code)
+{
+    return inRange(code, 106, 142) || inRange(code, 147, 167) || inRange(code, 182, 187) ||
+           code == 189 || code == 579;
+}
+
+bool readsBlockText(int code)
+{
+    return code == 120 || code == 148 || code == 149 || code == 183;
+}
+
+bool readsDirection(int code)
+{
+    switch (code) {
+    case 107:
+    case 108:
+    case 109:
+    case 113:
+    case 116:
+    case 119:
+    case 166:
+    case 167:
+        return true;
+    default:
+        return inRange(code, 147, 162);
+    }
+}
+
+// Body temperature and mask state as the detail column shows them.
+QString temperatureAndMaskText(int code, const HostAlarmDetail &block)
+{
+    QString text;
+    if (block.fTemperature != 0.0f) {
+        const QString value = QString::number(block.fTemperature, 'f', 1);
+        switch (block.iTemperatureUnit) {
+        case 0:
+            text = value + QChar(0x00B0) + QLatin1Char('C');
+            break;
+        case 1:
+            text = value + QChar(0x00B0) + QLatin1Char('F');
+            break;
+        case 2:
+            text = value + QLatin1Char('K');
+            break;
+        default:
+            break;
+        }
+    }
+    if (code != 184 && code != 579 && block.byMask == 0) {
+        const QString noMask = codeTr(QT_TRANSLATE_NOOP("QObject", "No Mask"));
+        text = text.isEmpty() ? noMask : text + QLatin1Char(',') + noMask;
+    }
+    return text;
+}
+
+QString personKindText(int kind)
+{
+    switch (kind) {
+    case TarvelModel::PERSON_NORMAL:
+        return codeTr(QT_TRANSLATE_NOOP("QObject", "Normal User"));
+    case TarvelModel::PERSON_VIP:
+        return codeTr(QT_TRANSLATE_NOOP("QObject", "VIP User"));
+    case TarvelModel::PERSON_VISITOR:
+        return codeTr(QT_TRANSLATE_NOOP("QObject", "Visitor User"));
+    case TarvelModel::PERSON_PATROL:
+        return codeTr(QT_TRANSLATE_NOOP("QObject", "Patrol User"));
+    case TarvelModel::PERSON_BLOCKLIST:
+        return codeTr(QT_TRANSLATE_NOOP("QObject", "Blocklist User"));
+    default:
+        return codeTr(QT_TRANSLATE_NOOP("QObject", "Other User"));
+    }
+}
+
+// The button strip of btnShow: four 94 x 14 states stacked from the top.
+void loadShowButtonStrip(PixmapButtonEx *button, const QString &imageName)
+{
+    const QPixmap strip(
+        QStringLiteral("./Skin/%1/Kestrava/%2").arg(KvGUI::GetSkinVersion(), imageName));
+    button->load(strip.copy(0, 0, 94, 14), strip.copy(0, 14, 94, 14), strip.copy(0, 28, 94, 14),
+                 strip.copy(0, 42, 94, 14), QPixmap());
+}
+
+} // namespace
+
+namespace {
+
+// Direction of a passage: 1 in, 2 out, from the reader that read it and the
+// door's reader orientation.
+int EventDirection(KestravaCenterWidget &page, int64_t devUniqueID, int iChannelNo,
+                   int64_t iChannelID, const char *pszReaderNo)
+{
+    bool bNumber = false;
+    const int iReaderNo = QString::fromLatin1(pszReaderNo).toInt(&bNumber);
+    const int iReader = bNumber ? iReaderNo : 0;
+
+    TarvelLogic::IDeviceManager *pDeviceManager = g_hostServiceTable.m_pDeviceManager;
+    TarvelModel::ACSTreeModelExpand *pExpand = g_hostServiceTable.m_pACSTreeModelExpand;
+    HostDeviceInfo deviceInfo;
+    if (!pDeviceManager || pDeviceManager->GetDeviceInfo(devUniqueID, deviceInfo) != 0)
+        return 2;
+
+    TarvelModel::_AcsReaderInfo readers;
+    readers.bOrientation = true;
+    readers.bReserved1 = true;
+    page.GetDoorReaderNames(iChannelID, readers);
+    if (TarvelLogic::IDevice *pDevice = pDeviceManager->GetDevice(devUniqueID)) {
+        pDevice->GetChannelKind(HOST_CHANNEL_DOOR);
+        pDevice->Release();
+    }
+    bool bTwoWay = false;
+    if (pExpand) {
+        bTwoWay = pExpand->DeviceIsInExpandList(devUniqueID)
+                      ? pExpand->SubControlIsBidirection(devUniqueID, iChannelNo)
+                      : pExpand->IsBidirectionDevice(devUniqueID);
+    }
+    const bool bEntry =
+        !bTwoWay || (iReader % 2 != 0) ? readers.bOrientation : !readers.bOrientation;
+    return bEntry ? 1 : 2;
+}
+
+// The card and person of an event: card number, person code, and the
+// person's name, number and kind in the row's name and detail.
+void AddPersonToRow(KestravaCenterWidget &page, EventListInfo_t &row, const char *pszCard,
+                    const char *pszPersonCode)
+{
+    TarvelModel::ACSUserDataManager *pUsers = g_hostServiceTable.m_pACSUserDataManager;
+
+    QString strCard;
+    QCommon::MultiCharToQString(pszCard, strCard);
+    strCard = page.FormatCardNumber(strCard);
+    row.strCardNumber = strCard;
+    trel::DPrintLog::instance()->Log(kLogSource, __LINE__, "KestravaCenterWidget::OnACSEventOccur",
+                                     "", trel::LOG_INFO, "stuEventListInfo.strCardNumber :%s",
+                                     strCard.toUtf8().constData());
+    const QString strCode = QString::fromLocal8Bit(pszPersonCode);
+    if ((strCard.isEmpty() && strCode.isEmpty()) || !pUsers)
+        return;
+
+    uint uPersonID = 0;
+    if (!strCard.isEmpty()) {
+        QString strPersonText;
+        pUsers->GetPersonByID(strCard, uPersonID, strPersonText);
+    }
+    if (uPersonID == 0 && !strCode.isEmpty()) {
+        uPersonID = pUsers->GetPersonCode(strCode);
+        row.uPersonCode = uPersonID;
+    }
+
+    TarvelModel::_PERSON person;
+    QString strKind;
+    QString strNumber;
+    QString strPersonName;
+    if (uPersonID != 0) {
+        pUsers->GetPersonByID(uPersonID, person, true);
+        if (strCard.isEmpty()) {
+            if (!person.strCardNo.isEmpty())
+                strCard = person.strCardNo;
+            else if (!person.vecCards.empty())
+                strCard = person.vecCards.front().strCardNo;
+            row.strCardNumber = strCard;
+        }
+        strNumber = person.strPersonNo;
+        strPersonName = person.strName;
+        strKind = personKindText(person.iPersonType);
+        if (person.iPersonType == TarvelModel::PERSON_BLOCKLIST)
+            row.iListType = EventList_Alarm;
+    }
+    if (page.IsDuressCard(strCard, person)) {
+        strKind = strKind + pageTr(QT_TRANSLATE_NOOP("KestravaCenterWidget", "(")) +
+                  codeTr(QT_TRANSLATE_NOOP("QObject", "Duress Card")) +
+                  pageTr(QT_TRANSLATE_NOOP("KestravaCenterWidget", ") "));
+    }
+    const QString strShownCard = pUsers->GetShowCardNumber(strCard);
+    const QString strOpen = pageTr(QT_TRANSLATE_NOOP("KestravaCenterWidget", "("));
+    const QString strClose = pageTr(QT_TRANSLATE_NOOP("KestravaCenterWidget", ") "));
+
+    if (!strPersonName.isEmpty()) {
+        row.strName += QLatin1Char(' ');
+        if (row.iDirection == 1)
+            row.strName += pageTr(QT_TRANSLATE_NOOP("KestravaCenterWidget", "In"));
+        else if (row.iDirection == 2)
+            row.strName += pageTr(QT_TRANSLATE_NOOP("KestravaCenterWidget", "Out"));
+        if (!strKind.isEmpty() && !strNumber.isEmpty()) {
+            row.strDetail = strPersonName + strOpen + strNumber + QLatin1Char(' ') + strKind +
+                            strClose + row.strDetail;
+        } else {
+            row.strDetail = strPersonName + strOpen + strShownCard + strClose + row.strDetail;
+        }
+        return;
+    }
+
+    static const QRegularExpression kPlainCard(QStringLiteral("^[a-zA-Z0-9]*$"));
+    if (kPlainCard.match(strCard).hasMatch() && strCard != QLatin1String("00000000") &&
+        strCard.size() >= 8) {
+        if (!strKind.isEmpty())
+            row.strDetail =
+                strShownCard + QLatin1Char(' ') + strKind + QLatin1Char(' ') + row.strDetail;
+        else
+            row.strDetail = strShownCard + QLatin1Char(' ') + row.strDetail;
+    } else {
+        row.strCardNumber.clear();
+    }
+}
+
+} // namespace
+
+// ---- host listeners (host threads) -----------------------------------------
 
 int KestravaCenterWidget::NotifyEvent(const TarvelLogic::HostLogicMessage *pMessage)
 {
-    Q_UNUSED(pMessage);
+    if (!pMessage || pMessage->iMsgType != TarvelLogic::LOGIC_MSG_DEVICE_ONLINE_STATE)
+        return 0;
+    const int64_t devUniqueID = pMessage->iDevUniqueID;
+    const bool bOnline = pMessage->bOnline;
+    emit sgnDeviceStatusChanged(devUniqueID, bOnline);
+
+    bool bNewlyOffline = false;
+    {
+        trel::DMutexLocker lock(m_offlineMutex);
+        if (bOnline) {
+            m_setOfflineAcsDevices.remove(devUniqueID);
+        } else if (!m_setOfflineAcsDevices.contains(devUniqueID)) {
+            m_setOfflineAcsDevices.insert(devUniqueID);
+            bNewlyOffline = true;
+        }
+    }
+    if (!bNewlyOffline)
+        return 0;
+
+    EventListInfo_t row;
+    row.iDeviceID = devUniqueID;
+    row.iEventType = 10000;
+    row.strRecvTime = nowText();
+    row.strEventTime = row.strRecvTime;
+    int64_t channelID = 0;
+    GetNameByUniqueID(-1, devUniqueID, &channelID, &row.strName, false);
+    row.strDetail = codeTr(QT_TRANSLATE_NOOP("QObject", "Device Offline"));
+    row.bTypeFlag = false;
+    row.iListType = EventList_Hidden;
+    trel::DPrintLog::instance()->Log(
+        kLogSource, __LINE__, "KestravaCenterWidget::NotifyEvent", "", trel::LOG_INFO,
+        "NotifyEvent Access Control Offline  strName = %s", row.strName.toUtf8().constData());
+    emit SignalLoadDoorEventInfo(row);
     return 0;
 }
 
@@ -22,7 +368,118 @@ int KestravaCenterWidget::OnAlarmEventNotify(const HostAlarmInfo &info)
 
 int KestravaCenterWidget::OnACSEventOccur(const HostAlarmInfo &info)
 {
-    Q_UNUSED(info);
+    int iCode = info.iEventCode;
+    if (inRange(iCode, 201, 298))
+        return AddACSAlarmEventRow(info);
+    if (iCode == 143)
+        return 0;
+
+    int64_t devUniqueID = 0;
+    int iChannelNo = 0;
+    parseSourceID(info.strSourceID, devUniqueID, iChannelNo);
+    TarvelLogic::IDeviceManager *pDeviceManager = g_hostServiceTable.m_pDeviceManager;
+    if (!pDeviceManager)
+        return 0;
+    const int iDevKind = pDeviceManager->GetDeviceType(devUniqueID);
+    if (!isAccessCapableKind(iDevKind))
+        return 0;
+
+    if (iCode == 122)
+        iCode = 120;
+    if (iCode == 144)
+        return 0;
+    const bool bExternalAlarmGone = iDevKind == 13 && info.iState == 2 && iCode == 2;
+    if (info.iState == 2 && !bExternalAlarmGone)
+        return 0;
+
+    EventListInfo_t row;
+    row.strEventTime = deviceTimeText(devUniqueID, info.iDeviceTime);
+    row.strRecvTime = receiveTimeText(info.dtRecvTime);
+
+    int64_t channelID = 0;
+    QString strName;
+    if (iCode == 2) {
+        if (iDevKind != 13)
+            return 0;
+        GetNameByUniqueID(iChannelNo, devUniqueID, &channelID, &strName, true);
+    } else if (iCode == 579) {
+        GetNameByUniqueIDAndChnType(iChannelNo, devUniqueID, &channelID, &strName, 1);
+    } else {
+        GetNameByUniqueID(iChannelNo, devUniqueID, &channelID, &strName, false);
+    }
+
+    QString strCodeText;
+    int iListType = EventList_Hidden;
+    bool bFlag = true;
+    GetEventInfoByType(iCode, info.iState, &strCodeText, &iListType, &bFlag);
+
+    row.iDeviceID = devUniqueID;
+    row.iChannelID = channelID;
+    row.iChannelNo = iChannelNo;
+    row.iEventType = (iCode == 579 && iDevKind == 10) ? 148 : iCode;
+    row.strName = strName;
+    row.strDetail = strCodeText;
+    row.bTypeFlag = bFlag;
+    row.iListType = iListType;
+    if (!info.strSourceText.isEmpty()) {
+        row.strSourceText = info.strSourceText.toUtf8().toStdString();
+        row.bHasSourceText = true;
+    }
+    if (!info.strSourceNote.isEmpty())
+        row.strSourceNote = info.strSourceNote.toUtf8().toStdString();
+    row.strChannelID = info.strSourceID.toUtf8().toStdString();
+
+    // Alarm schemes: a matching scheme that the host also confirms.
+    bool bSchemeHit = false;
+    if (std::shared_ptr<AlarmSchemeManager> pSchemes = AlarmSchemeManager::Instance()) {
+        AlarmSchemeQuery query;
+        if (pSchemes->QuerySchemes(info, query) == 0) {
+            for (const AlarmSchemeMatch &match : query.mapSchemes)
+                bSchemeHit = bSchemeHit || match.bMatched != 0;
+        }
+        const bool bChecked = pSchemes->CheckEvent(info);
+        row.bAlarmScheme = bSchemeHit && bChecked;
+    }
+
+    QString strTemperature;
+    if (static_cast<size_t>(info.baDetail.size()) >= sizeof(HostAlarmDetail)) {
+        HostAlarmDetail block;
+        std::memcpy(&block, info.baDetail.constData(), sizeof(block));
+        char szCard[32] = {};
+        char szReader[32] = {};
+        char szPersonCode[32] = {};
+        bool bPersonStep = false;
+        if (iCode == 102 || iCode == 103) {
+            copyBlockField(szCard, block.szCardNo);
+            bPersonStep = true;
+        } else if (readsWholeBlock(iCode)) {
+            copyBlockField(szCard, block.szCardNo);
+            copyBlockField(szReader, block.szReaderNo);
+            copyBlockField(szPersonCode, block.szPersonCode);
+            if (block.iOpenMethod >= 0 && block.iOpenMethod <= 27)
+                row.iOpenMethod = block.iOpenMethod;
+            if (iCode == 579)
+                row.iOpenMethod = 15;
+            strTemperature = temperatureAndMaskText(iCode, block);
+            if (readsBlockText(iCode)) {
+                row.strBlockText =
+                    QString::fromUtf8(boundedText(block.szText, sizeof(block.szText)));
+                row.strBlockName = QString::fromLocal8Bit(
+                    boundedText(block.szPersonName, sizeof(block.szPersonName)));
+            }
+            if (readsDirection(iCode))
+                row.iDirection =
+                    EventDirection(*this, devUniqueID, iChannelNo, channelID, szReader);
+            bPersonStep = true;
+        }
+        if (bPersonStep && (szCard[0] || szPersonCode[0]))
+            AddPersonToRow(*this, row, szCard, szPersonCode);
+    }
+
+    row.strDetail += strTemperature;
+    row.strTemperature = strTemperature.toUtf8().toStdString();
+    if (!row.strDetail.isEmpty())
+        emit SignalLoadDoorEventInfo(row);
     return 0;
 }
 
@@ -34,84 +491,310 @@ int KestravaCenterWidget::OnACSEventNotify(const HostAlarmInfo &info)
 int KestravaCenterWidget::GetNameByUniqueID(int iNo, int64_t iUniqueID, int64_t *pChannelID,
                                             QString *pName, bool bReader)
 {
-    return GetNameByUniqueIDAndChnType(iNo, iUniqueID, pChannelID, pName, bReader ? 3 : 6);
+    return GetNameByUniqueIDAndChnType(iNo, iUniqueID, pChannelID, pName,
+                                       bReader ? HOST_CHANNEL_READER : HOST_CHANNEL_DOOR);
 }
 
 int KestravaCenterWidget::GetNameByUniqueIDAndChnType(int iNo, int64_t iUniqueID,
                                                       int64_t *pChannelID, QString *pName,
                                                       int iChnType)
 {
-    Q_UNUSED(iNo);
-    Q_UNUSED(iUniqueID);
-    Q_UNUSED(pChannelID);
-    Q_UNUSED(pName);
-    Q_UNUSED(iChnType);
+    TarvelLogic::IDeviceManager *pDeviceManager = g_hostServiceTable.m_pDeviceManager;
+    HostDeviceInfo deviceInfo;
+    if (!pDeviceManager || pDeviceManager->GetDeviceInfo(iUniqueID, deviceInfo) != 0) {
+        trel::DPrintLog::instance()->Log(
+            kLogSource, __LINE__, "KestravaCenterWidget::GetNameByUniqueIDAndChnType", "",
+            trel::LOG_INFO, "GetDeviceInfo failed, device %lld, channel %d",
+            static_cast<long long>(iUniqueID), iNo);
+        return 0;
+    }
+    const QString strDevName = QString::fromStdString(deviceInfo.strName);
+    if (pName)
+        *pName = strDevName;
+    if (iNo == -1) {
+        if (pChannelID)
+            *pChannelID = 0;
+        return 0;
+    }
+    for (int64_t channelID : deviceInfo.setChannelIds) {
+        HostChannelInfo channel;
+        if (pDeviceManager->GetChannelInfo(channelID, channel) != 0)
+            continue;
+        if (channel.iChannelNo != iNo || channel.iChannelType != iChnType)
+            continue;
+        if (pChannelID)
+            *pChannelID = channelID;
+        if (pName) {
+            *pName = strDevName + QLatin1Char('/') +
+                     QString::fromUtf8(
+                         boundedText(channel.szChannelName, sizeof(channel.szChannelName)));
+        }
+        break;
+    }
+    trel::DPrintLog::instance()->Log(
+        kLogSource, __LINE__, "KestravaCenterWidget::GetNameByUniqueIDAndChnType", "",
+        trel::LOG_DEBUG, "GetDeviceInfo success, device %lld, channel %d, name %s",
+        static_cast<long long>(iUniqueID), iNo, deviceInfo.strName.c_str());
     return 0;
 }
 
 bool KestravaCenterWidget::GetDoorReaderNames(int64_t iDoorChannelID,
                                               TarvelModel::_AcsReaderInfo &info)
 {
-    Q_UNUSED(iDoorChannelID);
-    Q_UNUSED(info);
-    return false;
+    TarvelModel::ACSUserDataManager *pUsers = g_hostServiceTable.m_pACSUserDataManager;
+    TarvelModel::ACSTreeModelExpand *pExpand = g_hostServiceTable.m_pACSTreeModelExpand;
+    TarvelLogic::IDeviceManager *pDeviceManager = g_hostServiceTable.m_pDeviceManager;
+
+    const bool bStored = pUsers && pUsers->GetDoorReaderByDoorID(iDoorChannelID, info);
+    if (!bStored) {
+        info.bOrientation = true;
+        info.bReserved1 = true;
+    }
+    HostChannelInfo channel;
+    if (!pDeviceManager || !pExpand || pDeviceManager->GetChannelInfo(iDoorChannelID, channel) != 0)
+        return false;
+
+    const int64_t devUniqueID = channel.iDevUniqueID;
+    const int iChannelNo = channel.iChannelNo;
+    bool bTwoWay = false;
+    int n = 0;
+    if (pExpand->DeviceIsInExpandList(devUniqueID)) {
+        if (!pExpand->IsExitsDoor(devUniqueID, iChannelNo))
+            return false;
+        bTwoWay = pExpand->SubControlIsBidirection(devUniqueID, iChannelNo);
+        std::vector<int> readerNos;
+        pExpand->GetReadersOfSubControl(devUniqueID, iChannelNo, readerNos);
+        n = readerNos.empty() ? 0 : readerNos.front();
+    } else {
+        bTwoWay = pExpand->IsBidirectionDevice(devUniqueID);
+        n = (!bTwoWay && !bStored) ? iChannelNo + 1 : iChannelNo * 2 + 1;
+    }
+
+    auto readerName = [](int number) {
+        return QStringLiteral("%1%2").arg(
+            pageTr(QT_TRANSLATE_NOOP("KestravaCenterWidget", "Reader")), QString::number(number));
+    };
+    if (bStored) {
+        if (!bTwoWay)
+            info.strExitReaderName.clear();
+        else if (info.strExitReaderName.isEmpty())
+            info.strExitReaderName = readerName(n + 1);
+    } else {
+        info.strEntryReaderName = readerName(n);
+        if (bTwoWay)
+            info.strExitReaderName = readerName(n + 1);
+        else
+            info.strExitReaderName.clear();
+    }
+    return true;
 }
 
 QString KestravaCenterWidget::FormatCardNumber(QString strCard)
 {
+    bool bPadZero = false;
+    int nLength = 0;
+    QSystem::GetInstance()->GetACSCardConfig(bPadZero, nLength);
+    if (bPadZero && strCard.size() < nLength)
+        return QStringLiteral("%1").arg(strCard, nLength, QLatin1Char('0'));
     return strCard;
 }
 
 bool KestravaCenterWidget::IsDuressCard(QString strCard, const TarvelModel::_PERSON &person)
 {
-    Q_UNUSED(strCard);
-    Q_UNUSED(person);
+    for (const TarvelModel::_PERSON_CARD &card : person.vecCards) {
+        if (card.strCardNo == strCard)
+            return card.bDuress;
+    }
     return false;
 }
 
 int KestravaCenterWidget::AddACSAlarmEventRow(const HostAlarmInfo &info)
 {
-    Q_UNUSED(info);
+    const int iCode = info.iEventCode;
+    if (!inRange(iCode, 200, 299) || iCode == 212)
+        return 0;
+    int64_t devUniqueID = 0;
+    int iChannelNo = 0;
+    parseSourceID(info.strSourceID, devUniqueID, iChannelNo);
+    TarvelLogic::IDeviceManager *pDeviceManager = g_hostServiceTable.m_pDeviceManager;
+    if (!pDeviceManager || !isAccessCapableKind(pDeviceManager->GetDeviceType(devUniqueID)))
+        return 0;
+    if (info.iState == 2)
+        return 0;
+
+    EventListInfo_t row;
+    row.strEventTime = deviceTimeText(devUniqueID, info.iDeviceTime);
+    row.strRecvTime = receiveTimeText(info.dtRecvTime);
+    GetNameByUniqueID(iChannelNo, devUniqueID, &row.iChannelID, &row.strName, false);
+    bool bFlag = true;
+    GetEventInfoByType(iCode, info.iState, &row.strDetail, &row.iListType, &bFlag);
+    row.iDeviceID = devUniqueID;
+    row.iChannelNo = iChannelNo;
+    row.iEventType = iCode;
+    row.bTypeFlag = bFlag;
+    emit SignalLoadDoorEventInfo(row);
     return 0;
 }
 
 int KestravaCenterWidget::GetEventInfoByType(int iCode, int iState, QString *pText, int *pListType,
                                              bool *pFlag)
 {
-    Q_UNUSED(iCode);
-    Q_UNUSED(iState);
-    Q_UNUSED(pText);
-    Q_UNUSED(pFlag);
+    QString strText;
+    int iListType = EventList_Hidden;
+    bool bFlag = pFlag ? *pFlag : true;
+    if (pText)
+        strText = *pText;
+    GetEventCodeInfo(iCode, iState, m_iDoorTextMode.load(), &strText, &iListType, &bFlag);
+    if (pText)
+        *pText = strText;
     if (pListType)
-        *pListType = 1;
+        *pListType = iListType;
+    if (pFlag)
+        *pFlag = bFlag;
     return 0;
 }
 
+// ---- the GUI-thread end ------------------------------------------------------
+
 void KestravaCenterWidget::OnLoadDoorEventInfo(EventListInfo_t &stuEventListInfo)
 {
-    Q_UNUSED(stuEventListInfo);
+    EventListInfo_t &row = stuEventListInfo;
+    if (row.iListType == EventList_Hidden)
+        return;
+    m_iDoorTextMode = 2;
+    if (row.iDeviceID != 0) {
+        const bool bListed = std::any_of(
+            m_vecAllDevices.cbegin(), m_vecAllDevices.cend(),
+            [&row](const PannelDeviceInfo &device) { return device.devUniqueID == row.iDeviceID; });
+        if (!bListed)
+            return;
+    }
+    row.iIndex = ++m_iEventRowSeq;
+
+    const bool bDoorCommand = inRange(row.iEventType, 20000, 20002);
+    if (!bDoorCommand || row.iDeviceID == 0)
+        RouteEventRow(row);
+    if (row.iDeviceID == 0)
+        return;
+
+    TarvelLogic::_EventInfo stored;
+    stored.iChannelID = row.iEventType == 10000 ? row.iDeviceID : row.iChannelID;
+    stored.iDeviceID = row.iDeviceID;
+    stored.iChannelNo = row.iChannelNo;
+    stored.strCardNumber = row.strCardNumber.toUtf8().toStdString();
+    stored.strChannelID = row.strChannelID;
+    stored.iAlarmScheme = row.bAlarmScheme ? 1 : 0;
+    stored.iEventType = row.iEventType;
+    stored.strEventTime = row.strEventTime.toUtf8().toStdString();
+    stored.strRecvTime = row.strRecvTime.toUtf8().toStdString();
+    stored.iOpenMethod = row.iOpenMethod;
+    stored.iDirection = row.iEventType == 106 ? 0 : row.iDirection;
+    stored.strTemperature = row.strTemperature;
+    stored.strBlockText = row.strBlockText.toUtf8().toStdString();
+
+    TarvelModel::ACSUserDataManager *pUsers = g_hostServiceTable.m_pACSUserDataManager;
+    TarvelModel::_PERSON person;
+    if (!row.strCardNumber.isEmpty()) {
+        uint uPersonID = 0;
+        QString strPersonText;
+        if (pUsers) {
+            pUsers->GetPersonByID(row.strCardNumber, uPersonID, strPersonText);
+            pUsers->GetPersonByID(uPersonID, person, true);
+        }
+        stored.strPersonText = strPersonText.toUtf8().toStdString();
+        stored.iPersonType = person.iPersonType;
+        stored.strPersonName = person.strName.toUtf8().toStdString();
+    } else {
+        if (pUsers)
+            pUsers->GetPersonByID(row.uPersonCode, person, true);
+        stored.strPersonText = person.strPersonNo.toUtf8().toStdString();
+        const QString &strName = person.strName.isEmpty() ? row.strBlockName : person.strName;
+        stored.strPersonName = strName.toUtf8().toStdString();
+        stored.iPersonType = -1;
+    }
+
+    trel::DMutexLocker lock(m_eventRowMutex);
+    m_vecPendingEventRows.push_back(std::move(stored));
 }
 
 void KestravaCenterWidget::RouteEventRow(const EventListInfo_t &stuEventListInfo)
 {
-    Q_UNUSED(stuEventListInfo);
+    const EventListInfo_t &row = stuEventListInfo;
+    switch (row.iListType) {
+    case EventList_Alarm:
+        ui->treeViewAlarmEvent->AddEventInfo(row.strEventTime, row.strName, row.strDetail);
+        break;
+    case EventList_Hidden:
+    case EventList_AccessCtl:
+        ui->treeViewACSEvent->AddEventInfo(row.strEventTime, row.strName, row.strDetail);
+        break;
+    default:
+        break;
+    }
 }
 
-void KestravaCenterWidget::OnUpdateACSDataDB() {}
+void KestravaCenterWidget::OnUpdateACSDataDB()
+{
+    trel::DMutexLocker lock(m_eventRowMutex);
+    if (m_vecPendingEventRows.empty() || !m_pVideoTalkDataManager)
+        return;
+    if (!m_pVideoTalkDataManager->BatchWriteAlarmInfo(m_vecPendingEventRows)) {
+        // The host stores a batch whole or not at all: keep the rows for the
+        // next flush rather than lose them.
+        trel::DPrintLog::instance()->Log(
+            kLogSource, __LINE__, "KestravaCenterWidget::OnUpdateACSDataDB", "", trel::LOG_WARN,
+            "BatchWriteAlarmInfo failed, %d rows kept for the next flush",
+            static_cast<int>(m_vecPendingEventRows.size()));
+        return;
+    }
+    m_vecPendingEventRows.clear();
+}
+
+// ---- event panel -----------------------------------------------------------------
 
 void KestravaCenterWidget::OnBtnClickCallEvent(bool bChecked)
 {
     Q_UNUSED(bChecked);
+    ui->pushButtonCallEvent->setChecked(true);
+    ui->pushButtonACSEvent->setChecked(false);
+    ui->pushButtonAlarmEvent->setChecked(false);
+    ui->treeViewACSEvent->hide();
+    ui->treeViewAlarmEvent->hide();
+    ui->realtimeVIRecView->show();
 }
 
 void KestravaCenterWidget::OnBtnClickACSEvent(bool bChecked)
 {
     Q_UNUSED(bChecked);
+    ui->pushButtonCallEvent->setChecked(false);
+    ui->pushButtonACSEvent->setChecked(true);
+    ui->pushButtonAlarmEvent->setChecked(false);
+    ui->realtimeVIRecView->hide();
+    ui->treeViewAlarmEvent->hide();
+    ui->treeViewACSEvent->show();
 }
 
 void KestravaCenterWidget::OnBtnClickAlarmEvent(bool bChecked)
 {
     Q_UNUSED(bChecked);
+    ui->pushButtonCallEvent->setChecked(false);
+    ui->pushButtonACSEvent->setChecked(false);
+    ui->pushButtonAlarmEvent->setChecked(true);
+    ui->realtimeVIRecView->hide();
+    ui->treeViewACSEvent->hide();
+    ui->treeViewAlarmEvent->show();
 }
 
-void KestravaCenterWidget::OnShowEventList() {}
+void KestravaCenterWidget::OnShowEventList()
+{
+    if (ui->btnShow->toolTip() == tr("Show")) {
+        ui->btnShow->setToolTip(tr("Hide"));
+        ui->wgtEventList->show();
+        loadShowButtonStrip(ui->btnShow, QStringLiteral("DetailHide.png"));
+    } else {
+        ui->btnShow->setToolTip(tr("Show"));
+        ui->wgtEventList->hide();
+        loadShowButtonStrip(ui->btnShow, QStringLiteral("DetailShow.png"));
+    }
+    update();
+}
