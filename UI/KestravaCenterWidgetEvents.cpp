@@ -10,7 +10,6 @@
 
 #include <AlarmEvent/AlarmSchemeManager.h>
 #include <AlarmEvent/HostAlarmDetail.h>
-#include <KvGUI/KvSkin.h>
 #include <TarvelLogic/HostChannelInfo.h>
 #include <TarvelLogic/HostDeviceInfo.h>
 #include <TarvelLogic/IDevice.h>
@@ -24,7 +23,6 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QPixmap>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -180,15 +178,6 @@ QString personKindText(int kind)
     default:
         return codeTr(QT_TRANSLATE_NOOP("QObject", "Other User"));
     }
-}
-
-// The button strip of btnShow: four 94 x 14 states stacked from the top.
-void loadShowButtonStrip(PixmapButtonEx *button, const QString &imageName)
-{
-    const QPixmap strip(
-        QStringLiteral("./Skin/%1/Kestrava/%2").arg(KvGUI::GetSkinVersion(), imageName));
-    button->load(strip.copy(0, 0, 94, 14), strip.copy(0, 14, 94, 14), strip.copy(0, 28, 94, 14),
-                 strip.copy(0, 42, 94, 14), QPixmap());
 }
 
 } // namespace
@@ -790,11 +779,11 @@ void KestravaCenterWidget::OnShowEventList()
     if (ui->btnShow->toolTip() == tr("Show")) {
         ui->btnShow->setToolTip(tr("Hide"));
         ui->wgtEventList->show();
-        loadShowButtonStrip(ui->btnShow, QStringLiteral("DetailHide.png"));
+        LoadShowButtonImages(QStringLiteral("DetailHide.png"));
     } else {
         ui->btnShow->setToolTip(tr("Show"));
         ui->wgtEventList->hide();
-        loadShowButtonStrip(ui->btnShow, QStringLiteral("DetailShow.png"));
+        LoadShowButtonImages(QStringLiteral("DetailShow.png"));
     }
     update();
 }

@@ -1,0 +1,136 @@
+#pragma once
+
+// A started page over a small site, for the event and door tests.
+//
+// Devices (host type, SIP kind):
+//   101 "Lobby Gate"   10, Zelk 0: a door station, door channel 0
+//   102 "Garage"       11, fence 2: doors 1 and 2, readers 1 to 4
+//   103 "Flat 7"       12, Brom 1: no doors
+//   104 "Tower"        13, villa 4: door 1, reader 1
+//   300 "Car Park ACS" 12: an access-control device with no SIP number, so
+//                          no device of the page
+#include <AlarmControl.h>
+#include <DataControl.h>
+#include <DeviceControl.h>
+#include <DoorControl.h>
+#include <GuiControl.h>
+#include <HostSandbox.h>
+#include <PluginHostControl.h>
+#include <SystemControl.h>
+#include <Wait.h>
+
+#include <CACSEventTableView.h>
+#include <CALARMEventTableView.h>
+#include <HostServiceTable.h>
+#include <KestravaCenterWidget.h>
+
+#include <TarvelComponent/VideoIntercomTreeCtrl.h>
+
+#include <QStandardItemModel>
+#include <QtTest>
+
+#include <memory>
+
+namespace EventsTest {
+
+inline void addSiteDevice(int64_t id, const char *name, int hostType, int sipKind,
+                          std::vector<KestravaControl::SiteChannel> channels)
+{
+    KestravaControl::SiteDevice device;
+    device.id = id;
+    device.name = name;
+    device.ip = "10.1.0." + std::to_string(id % 250);
+    device.hostType = hostType;
+    device.channels = std::move(channels);
+    QString error;
+    QVERIFY2(KestravaControl::addDevice(device, &error), qPrintable(error));
+    if (sipKind < 0)
+        return;
+    TarvelModel::VIDevNumInfo row;
+    row.nDevUniqueID = id;
+    row.strSipNum = std::to_string(8000 + id);
+    row.strDevName = name;
+    row.emDevType = static_cast<Corvex::EM_SIPDEV_TYPE>(sipKind);
+    row.strSipPassword = "pw";
+    QVERIFY2(KestravaControl::addSipDeviceRow(row, &error), qPrintable(error));
+}
+
+inline KestravaControl::SiteChannel door(int number, const char *name)
+{
+    return {0, number, 6, name};
+}
+
+inline KestravaControl::SiteChannel reader(int number, const char *name)
+{
+    return {0, number, 3, name};
+}
+
+class PageFixture
+{
+public:
+    // skin: the host skin to start the page in (empty: the default).
+    explicit PageFixture(const QString &skin = QString())
+    {
+        if (!skin.isEmpty())
+            KestravaControl::setSkinVersion(skin);
+        addSiteDevice(101, "Lobby Gate", 10, 0, {door(0, "Main Door")});
+        addSiteDevice(102, "Garage", 11, 2,
+                      {reader(1, "In 1"), reader(2, "Out 1"), door(1, "Door 1"), door(2, "Door 2"),
+                       reader(3, "In 2"), reader(4, "Out 2")});
+        addSiteDevice(103, "Flat 7", 12, 1, {});
+        addSiteDevice(104, "Tower", 13, 4, {door(1, "Entry"), reader(1, "Tower Reader")});
+        addSiteDevice(300, "Car Park ACS", 12, -1, {door(1, "Barrier")});
+        TarvelModel::VIBuildingInfo park;
+        park.nBuildingID = 1;
+        park.level = 0;
+        park.strName = "Park";
+        park.vecDevUniqueIDs = {101, 102, 103, 104};
+        KestravaControl::addBuilding(park);
+
+        m_list.push_back(KestravaControl::serviceDirectory());
+        FillHostServiceTable(m_list, g_hostServiceTable);
+        page = std::make_unique<KestravaCenterWidget>();
+        page->Init(&m_list);
+        page->resize(1200, 800);
+    }
+
+    ~PageFixture()
+    {
+        if (page)
+            page->UnInit();
+        page.reset();
+    }
+
+    CACSEventTableView *acsTable() const
+    {
+        return page->findChild<CACSEventTableView *>(QStringLiteral("treeViewACSEvent"));
+    }
+    CALARMEventTableView *alarmTable() const
+    {
+        return page->findChild<CALARMEventTableView *>(QStringLiteral("treeViewAlarmEvent"));
+    }
+    TarvelComponent::VideoIntercomTreeCtrl *tree() const
+    {
+        return page->findChild<TarvelComponent::VideoIntercomTreeCtrl *>();
+    }
+
+    // Rows of a table as "time|name|detail", newest first.
+    static QStringList rows(const CEventTableView *table)
+    {
+        QStringList out;
+        const QStandardItemModel *model = table->eventModel();
+        for (int r = 0; r < model->rowCount(); ++r)
+            out << QStringLiteral("%1|%2|%3")
+                       .arg(model->item(r, 0)->text(), model->item(r, 1)->text(),
+                            model->item(r, 2)->text());
+        return out;
+    }
+
+    std::unique_ptr<KestravaCenterWidget> page;
+
+private:
+    HostSandbox m_host;
+    ResourceManagerList m_list;
+};
+
+} // namespace EventsTest
