@@ -55,13 +55,21 @@ QString elidedLine(const QGraphicsTextItem *item, const QString &text)
     return QFontMetrics(item->font()).elidedText(text, Qt::ElideRight, 280);
 }
 
+// Hides a button with its resting image: a button hidden under the mouse gets
+// no hover leave and would come back with its hover look.
+void hideButton(GraphicsButtonItem *button)
+{
+    button->setVisible(false);
+    button->SetEnable(button->isEnabled());
+}
+
 // Shows the open or the closed button of a door for its pair, at x.
 void showDoor(GraphicsButtonItem *openBtn, GraphicsButtonItem *closeBtn,
               const QPair<int, bool> &door, qreal x)
 {
     GraphicsButtonItem *shown = door.second ? openBtn : closeBtn;
     GraphicsButtonItem *hidden = door.second ? closeBtn : openBtn;
-    hidden->setVisible(false);
+    hideButton(hidden);
     shown->setData(kDoorDataKey, QVariant::fromValue(door));
     shown->setPos(x, 114);
     shown->setVisible(true);
@@ -201,12 +209,12 @@ void VIPannelWidget::SetDoorStatus(const QVector<QPair<int, bool>> &vecDoorStatu
     if (vecDoorStatus.isEmpty()) {
         for (GraphicsButtonItem *door :
              {m_pDoor1OpenBtn, m_pDoor2OpenBtn, m_pDoor1CloseBtn, m_pDoor2CloseBtn})
-            door->setVisible(false);
+            hideButton(door);
         return;
     }
     if (vecDoorStatus.size() == 1) {
-        m_pDoor2OpenBtn->setVisible(false);
-        m_pDoor2CloseBtn->setVisible(false);
+        hideButton(m_pDoor2OpenBtn);
+        hideButton(m_pDoor2CloseBtn);
         showDoor(m_pDoor1OpenBtn, m_pDoor1CloseBtn, vecDoorStatus.at(0), 115);
         return;
     }
@@ -218,8 +226,8 @@ void VIPannelWidget::SetDoorStatus(const QVector<QPair<int, bool>> &vecDoorStatu
 void VIPannelWidget::SetMissed(const QString &qstrMissed)
 {
     const bool bMissed = !qstrMissed.isEmpty();
-    m_pCallBackBtn->setVisible(bMissed);
-    m_pVIBtn->setVisible(!bMissed);
+    hideButton(bMissed ? m_pVIBtn : m_pCallBackBtn);
+    (bMissed ? m_pCallBackBtn : m_pVIBtn)->setVisible(true);
     update();
 }
 

@@ -497,6 +497,42 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(edgeColour(), lit, 2000);
     }
 
+    void hiddenWhileHovered_data()
+    {
+        QTest::addColumn<bool>("door");
+        QTest::newRow("door opens and closes") << true;
+        QTest::newRow("missed mark cleared and set") << false;
+    }
+
+    // A button hidden under the mouse (the door it opened is now open, the
+    // call-back it placed cleared the mark) comes back without its hover look.
+    void hiddenWhileHovered()
+    {
+        QFETCH(bool, door);
+        auto view = panel(
+            {record(41, VICallStatus_Ready, Corvex::EM_SIPDEV_ZELK, Doors{{1, false}}, "Missed ")});
+        QVERIFY(view);
+        VIPannelWidget *target = cell(*view, 0);
+        const QString stem = door ? QStringLiteral("door_close") : QStringLiteral("call_back");
+        GraphicsButtonItem *button = visibleButton(target, stem);
+        QVERIFY(button);
+        moveMouse(*view, viewportPoint(*view, button));
+        QTRY_COMPARE_WITH_TIMEOUT(imageName(button->pixmap()), stem + "_h.png", 2000);
+
+        if (door)
+            view->onVIDoorStateChanage(41, Doors{{1, true}});
+        else
+            view->ClearAllMissed();
+        QVERIFY(!button->isVisible());
+        moveMouse(*view, QPoint(5, 5));
+        if (door)
+            view->onVIDoorStateChanage(41, Doors{{1, false}});
+        else
+            view->SetMissed(41, QStringLiteral("Missed "));
+        QCOMPARE(visibleButton(target, stem), button);
+        QCOMPARE(imageName(button->pixmap()), stem + "_n.png");
+    }
+
     void looks_data()
     {
         QTest::addColumn<QString>("skin");
