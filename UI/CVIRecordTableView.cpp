@@ -1,0 +1,263 @@
+#include "CVIRecordTableView.h"
+
+#include "CVIRecordModel.h"
+#include "TalkTimeSpan.h"
+
+#include <KvGUI/KvSkin.h>
+#include <UICommonMdl/CommonFun.h>
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QSortFilterProxyModel>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kBaseWidths[CVIRecordModel::Column_Count] = {180, 200, 150, 115, 105};
+// The width beyond which every column grows by an equal share.
+constexpr int kWidthThreshold = 770;
+
+QString StateIconPath(TarvelModel::VIStatus status)
+{
+    return QStringLiteral("./Skin/%1/Kestrava/%2")
+        .arg(KvGUI::GetSkinVersion(), status == TarvelModel::VIStatus_Success
+                                          ? QStringLiteral("list_on.png")
+                                          : QStringLiteral("list_off.png"));
+}
+
+QWidget *BuildStateCell(const TarvelModel::VIRecordInfo &record)
+{
+    auto *pCell = new QWidget;
+    auto *pLayout = new QHBoxLayout(pCell);
+    pLayout->setContentsMargins(0, 0, 0, 0);
+    pLayout->addSpacing(20);
+
+    auto *pIcon = new QLabel(pCell);
+    pIcon->setObjectName(QStringLiteral("labelState"));
+    pIcon->setFixedSize(16, 16);
+    pIcon->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    pIcon->setFocusPolicy(Qt::NoFocus);
+    pIcon->setPixmap(QPixmap(StateIconPath(record.emStatus)));
+    pLayout->addWidget(pIcon);
+    pLayout->addSpacing(6);
+
+    auto *pText = new QLabel(pCell);
+    pText->setObjectName(QStringLiteral("labelStateText"));
+    pText->setMinimumSize(104, 16);
+    pText->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    pText->setFocusPolicy(Qt::NoFocus);
+    pText->setAlignment(Qt::AlignCenter);
+    pText->setText(CallResultText(record.emStatus));
+    pLayout->addWidget(pText);
+    pLayout->addSpacing(20);
+    return pCell;
+}
+
+QPushButton *BuildCellButton(QWidget *pCell, const QString &name)
+{
+    auto *pButton = new QPushButton(pCell);
+    pButton->setObjectName(name);
+    pButton->setFixedSize(18, 18);
+    pButton->setFocusPolicy(Qt::NoFocus);
+    return pButton;
+}
+
+} // namespace
+
+CVIRecordTableView::CVIRecordTableView(QWidget *parent) : KvGUI::KvTableView(parent) {}
+
+CVIRecordTableView::~CVIRecordTableView() = default;
+
+CVIRecordModel *CVIRecordTableView::SourceOf(QAbstractItemModel *model) const
+{
+    if (auto *pProxy = qobject_cast<QSortFilterProxyModel *>(model))
+        return qobject_cast<CVIRecordModel *>(pProxy->sourceModel());
+    return nullptr;
+}
+
+void CVIRecordTableView::ConnectSource(CVIRecordModel *pSource)
+{
+    connect(pSource, &CVIRecordModel::sgnRowCountChanged, this,
+            &CVIRecordTableView::OnModelRowCountChanged);
+    // Direct: the cells must go while their rows still exist.
+    connect(pSource, &CVIRecordModel::sgnRowsRemove, this, &CVIRecordTableView::OnModelRowsRemove,
+            Qt::DirectConnection);
+}
+
+void CVIRecordTableView::DisconnectSource(CVIRecordModel *pSource)
+{
+    disconnect(pSource, nullptr, this, nullptr);
+}
+
+void CVIRecordTableView::SetProxyModel(QAbstractItemModel *model)
+{
+    if (model == this->model())
+        return;
+    if (CVIRecordModel *pOld = SourceOf(this->model()))
+        DisconnectSource(pOld);
+    KvGUI::KvTableView::setModel(model);
+    if (CVIRecordModel *pSource = SourceOf(model)) {
+        ConnectSource(pSource);
+        RefreshCellWidgets(pSource->rowCount());
+    }
+}
+
+void CVIRecordTableView::setModel(QAbstractItemModel *model)
+{
+    if (model == this->model())
+        return;
+    if (auto *pOld = qobject_cast<CVIRecordModel *>(this->model()))
+        DisconnectSource(pOld);
+    KvGUI::KvTableView::setModel(model);
+    if (auto *pSource = qobject_cast<CVIRecordModel *>(model)) {
+        ConnectSource(pSource);
+        RefreshCellWidgets(pSource->rowCount());
+    }
+}
+
+void CVIRecordTableView::SetHideCallButton(int iHide)
+{
+    m_iHideCallButton = iHide;
+}
+
+void CVIRecordTableView::OnModelRowCountChanged(int iRowCount)
+{
+    RefreshCellWidgets(iRowCount);
+}
+
+void CVIRecordTableView::RefreshCellWidgets(int iRowCount)
+{
+    if (!model())
+        return;
+    AdjustColumnWidths();
+    for (int row = 0; row < iRowCount; ++row) {
+        UpdateStateCell(row);
+        UpdateOperationCell(row);
+    }
+}
+
+void CVIRecordTableView::AdjustColumnWidths()
+{
+    const int extra = std::max(0, (width() - kWidthThreshold) / CVIRecordModel::Column_Count);
+    for (int column = 0; column < CVIRecordModel::Column_Count; ++column)
+        setColumnWidth(column, kBaseWidths[column] + extra);
+}
+
+TarvelModel::VIRecordInfo CVIRecordTableView::RecordAt(int row) const
+{
+    return model()
+        ->index(row, 0)
+        .data(CVIRecordModel::RecordRole)
+        .value<TarvelModel::VIRecordInfo>();
+}
+
+void CVIRecordTableView::UpdateStateCell(int row)
+{
+    const QModelIndex cellIndex = model()->index(row, CVIRecordModel::Column_Status);
+    if (!cellIndex.isValid())
+        return;
+    const TarvelModel::VIRecordInfo record = RecordAt(row);
+    if (QWidget *pCell = indexWidget(cellIndex)) {
+        if (auto *pIcon = pCell->findChild<QLabel *>(QStringLiteral("labelState")))
+            pIcon->setPixmap(QPixmap(StateIconPath(record.emStatus)));
+        if (auto *pText = pCell->findChild<QLabel *>(QStringLiteral("labelStateText")))
+            pText->setText(CallResultText(record.emStatus));
+        return;
+    }
+    setIndexWidget(cellIndex, BuildStateCell(record));
+}
+
+void CVIRecordTableView::UpdateOperationCell(int row)
+{
+    const QModelIndex cellIndex = model()->index(row, CVIRecordModel::Column_Operation);
+    if (!cellIndex.isValid())
+        return;
+    if (!indexWidget(cellIndex)) {
+        auto *pCell = new QWidget;
+        UICommonMdl::CommonFun::SetStyleSheet(
+            pCell, QString(), QStringLiteral("VIRecordTableView.css"), QStringLiteral("Kestrava"));
+        auto *pLayout = new QHBoxLayout(pCell);
+        pLayout->setContentsMargins(0, 0, 0, 0);
+        pLayout->setSpacing(10);
+        pLayout->addStretch();
+        for (const QString &name :
+             {QStringLiteral("btnView"), QStringLiteral("btnVideoIntercom")}) {
+            QPushButton *pButton = BuildCellButton(pCell, name);
+            connect(pButton, &QPushButton::clicked, this, &CVIRecordTableView::OnBtnClicked);
+            pLayout->addWidget(pButton);
+        }
+        pLayout->addStretch();
+        setIndexWidget(cellIndex, pCell);
+    }
+    UpdateOperationButtons(row);
+}
+
+void CVIRecordTableView::UpdateOperationButtons(int row)
+{
+    if (!model())
+        return;
+    QWidget *pCell = indexWidget(model()->index(row, CVIRecordModel::Column_Operation));
+    if (!pCell)
+        return;
+    const bool bSuccess = RecordAt(row).emStatus == TarvelModel::VIStatus_Success;
+    if (auto *pView = pCell->findChild<QPushButton *>(QStringLiteral("btnView")))
+        pView->setVisible(bSuccess);
+    if (auto *pCall = pCell->findChild<QPushButton *>(QStringLiteral("btnVideoIntercom")))
+        pCall->setVisible(!bSuccess && m_iHideCallButton != 1);
+}
+
+void CVIRecordTableView::OnModelRowsRemove(int begin, int end)
+{
+    QAbstractItemModel *pModel = model();
+    if (!pModel || begin < 0 || begin > end)
+        return;
+    // The rows are the source model's; through a sorted proxy they sit elsewhere.
+    auto *pProxy = qobject_cast<QSortFilterProxyModel *>(pModel);
+    QAbstractItemModel *pSource = pProxy ? pProxy->sourceModel() : pModel;
+    if (!pSource)
+        return;
+    for (int row = begin; row <= end && row < pSource->rowCount(); ++row) {
+        QModelIndex first = pSource->index(row, 0);
+        if (pProxy)
+            first = pProxy->mapFromSource(first);
+        if (!first.isValid())
+            continue;
+        setIndexWidget(pModel->index(first.row(), CVIRecordModel::Column_Status), nullptr);
+        setIndexWidget(pModel->index(first.row(), CVIRecordModel::Column_Operation), nullptr);
+    }
+}
+
+void CVIRecordTableView::OnBtnClicked()
+{
+    auto *pButton = qobject_cast<QPushButton *>(sender());
+    if (!pButton || !pButton->parentWidget() || !model())
+        return;
+    QWidget *pCell = pButton->parentWidget();
+    const QModelIndex index = indexAt(pCell->mapTo(viewport(), QPoint(0, 0)) + QPoint(1, 1));
+    if (!index.isValid())
+        return;
+    const TarvelModel::VIRecordInfo record = index.sibling(index.row(), 0)
+                                                 .data(CVIRecordModel::RecordRole)
+                                                 .value<TarvelModel::VIRecordInfo>();
+    if (pButton->objectName() == QLatin1String("btnView"))
+        emit sgnViewClicked(record);
+    else if (pButton->objectName() == QLatin1String("btnVideoIntercom"))
+        emit sgnVIClicked(record.nDevUniqueID);
+}
+
+void CVIRecordTableView::moveEvent(QMoveEvent *event)
+{
+    KvGUI::KvTableView::moveEvent(event);
+    AdjustColumnWidths();
+}
+
+void CVIRecordTableView::resizeEvent(QResizeEvent *event)
+{
+    KvGUI::KvTableView::resizeEvent(event);
+    if (model() && model()->columnCount() > 0)
+        AdjustColumnWidths();
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <KvGUI/KvTableView.h>
+#include <TarvelModel/VIRecordInfo.h>
+
+#include <cstdint>
+
+class CVIRecordModel;
+
+// The table of the live call-record list. It shows a CVIRecordModel through a
+// sort proxy and puts two cell widgets into every row: the result (icon and
+// text) and the operations (open the record's picture and recording, call the
+// device back).
+class CVIRecordTableView : public KvGUI::KvTableView
+{
+    Q_OBJECT
+
+public:
+    explicit CVIRecordTableView(QWidget *parent = nullptr);
+    ~CVIRecordTableView() override;
+
+    void setModel(QAbstractItemModel *model) override;
+    // Shows a QSortFilterProxyModel whose source is a CVIRecordModel.
+    virtual void SetProxyModel(QAbstractItemModel *model);
+
+    // 1 hides the call-back button of records without success; takes effect
+    // on the next cell update.
+    void SetHideCallButton(int iHide);
+    int HideCallButton() const { return m_iHideCallButton; }
+
+    void UpdateOperationButtons(int row);
+
+signals:
+    void sgnViewClicked(TarvelModel::VIRecordInfo viRecordInfo);
+    void sgnVIClicked(int64_t iDevUniqueID);
+
+public slots:
+    void OnModelRowCountChanged(int iRowCount);
+    void OnBtnClicked();
+    void OnModelRowsRemove(int begin, int end);
+
+protected:
+    void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void ConnectSource(CVIRecordModel *pSource);
+    void DisconnectSource(CVIRecordModel *pSource);
+    CVIRecordModel *SourceOf(QAbstractItemModel *model) const;
+    void RefreshCellWidgets(int iRowCount);
+    void AdjustColumnWidths();
+    void UpdateStateCell(int row);
+    void UpdateOperationCell(int row);
+    TarvelModel::VIRecordInfo RecordAt(int row) const;
+
+    int m_iHideCallButton = 1;
+};
