@@ -49,6 +49,9 @@ struct SiteSpec
 {
     int ringTimeoutSeconds = 0; // 0: the settings file's default
     bool embedPage = true;      // the page gets the host window as parent
+    // Further online door stations on building 100, ids 200, 201, ... with
+    // these SIP numbers.
+    std::vector<std::string> extraNumbers;
 };
 
 class Site
@@ -74,6 +77,13 @@ public:
         building.level = 0;
         building.strName = "Block 1";
         building.vecDevUniqueIDs = {kFence, kLobby};
+        for (size_t i = 0; i < spec.extraNumbers.size(); ++i) {
+            const int64_t id = 200 + int64_t(i);
+            ok = addStation(id, ("Extra " + std::to_string(i)).c_str(), Corvex::EM_SIPDEV_ZELK,
+                            true, {1}, spec.extraNumbers.at(i)) &&
+                 ok;
+            building.vecDevUniqueIDs.push_back(id);
+        }
         ok = KestravaControl::addBuilding(building) && ok;
         TarvelModel::VIBuildingInfo unit;
         unit.nBuildingID = kUnit;
@@ -172,7 +182,7 @@ public:
 
 private:
     static bool addStation(int64_t id, const char *name, Corvex::EM_SIPDEV_TYPE kind, bool online,
-                           const std::vector<int> &doors)
+                           const std::vector<int> &doors, const std::string &number = std::string())
     {
         KestravaControl::SiteDevice device;
         device.id = id;
@@ -189,7 +199,7 @@ private:
         }
         TarvelModel::VIDevNumInfo row;
         row.nDevUniqueID = id;
-        row.strSipNum = numberOf(id).toStdString();
+        row.strSipNum = number.empty() ? numberOf(id).toStdString() : number;
         row.strDevName = name;
         row.strDevIP = device.ip;
         row.emDevType = kind;

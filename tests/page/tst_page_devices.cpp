@@ -1,0 +1,356 @@
+// The page's device list: the tree node, the type and status filters, the
+// pages of the device panel, and the device records kept current by the
+// host's and the SDK's reports.
+#include "PageTestSite.h"
+
+#include "KestravaPannelView.h"
+#include "VIGraphicsScene.h"
+#include "VIPannelWidget.h"
+
+#include <GuiControl.h>
+#include <TarvelComponent/VideoIntercomTreeCtrl.h>
+#include <TarvelModel/VideoIntercomTreeModelEx.h>
+#include <UICommonMdl/CCheckComboBox.h>
+#include <system/QPageComponent.h>
+
+#include <KvGUI/KvComboBox.h>
+#include <QAbstractItemView>
+#include <QTreeView>
+#include <QtTest>
+
+using namespace PageTest;
+using KestravaControl::waitFor;
+namespace Sdk = KestravaControl::SdkControl;
+using Ids = QVector<int64_t>;
+
+class tst_PageDevices : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void firstShowPicksTheFirstBuilding();
+    void treeClick_data();
+    void treeClick();
+    void statusFilter_data();
+    void statusFilter();
+    void typeFilter_data();
+    void typeFilter();
+    void selectAllOnlyResetsTheText();
+    void pagesFollowTheNumbersCaseInsensitively();
+    void paging_data();
+    void paging();
+    void pageSizeGoesBackToPageOne();
+    void deviceStates();
+    void sipNumberRemovedLeavesThePanel();
+    void deletedDeviceIsForgotten();
+    void renamedDevice();
+};
+
+namespace {
+
+KestravaPannelView *panelOf(Site &site)
+{
+    return site.page->findChild<KestravaPannelView *>(QStringLiteral("deviceDisplayWidget"));
+}
+
+Ids shown(Site &site)
+{
+    Ids ids;
+    for (VIPannelWidget *cell : panelOf(site)->GetScene()->Pannels())
+        ids << cell->GetDevUniqueID();
+    return ids;
+}
+
+VIPannelWidget *cellOf(Site &site, int64_t id)
+{
+    for (VIPannelWidget *cell : panelOf(site)->GetScene()->Pannels()) {
+        if (cell->GetDevUniqueID() == id)
+            return cell;
+    }
+    return nullptr;
+}
+
+QPageComponent *pagerOf(Site &site)
+{
+    return site.page->findChild<QPageComponent *>(QStringLiteral("wgtPageManager"));
+}
+
+QModelIndex treeIndexOf(int64_t nodeId)
+{
+    const auto models = KestravaControl::treeModels();
+    for (TarvelModel::VideoIntercomTreeModelEx *model : models) {
+        const QModelIndexList found = model->match(
+            model->index(0, 0), TarvelModel::VideoIntercomTreeModelEx::NodeIdRole,
+            QVariant::fromValue<qlonglong>(nodeId), 1, Qt::MatchExactly | Qt::MatchRecursive);
+        if (!found.isEmpty())
+            return found.front();
+    }
+    return QModelIndex();
+}
+
+void showPage(Site &site)
+{
+    site.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&site.window));
+}
+
+void clickTypeRow(UICommonMdl::CCheckComboBox *box, int row)
+{
+    box->showPopup();
+    QAbstractItemView *view = KestravaControl::checkComboPopupView(box);
+    QVERIFY(view);
+    QTRY_VERIFY_WITH_TIMEOUT(view->isVisible(), 2000);
+    const QRect rect = view->visualRect(view->model()->index(row, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
+}
+
+} // namespace
+
+void tst_PageDevices::firstShowPicksTheFirstBuilding()
+{
+    Site site;
+    QVERIFY(site.isReady());
+    showPage(site);
+    QCOMPARE(shown(site), (Ids{kGate, kVilla, kFence, kLobby}));
+    QCOMPARE(pagerOf(site)->GetCount(), 4);
+    QCOMPARE(pagerOf(site)->GetCurPage(), 1);
+    // The tree shows the chosen building selected.
+    auto *tree = site.page->findChild<TarvelComponent::VideoIntercomTreeCtrl *>();
+    QVERIFY(tree);
+    const QModelIndex current = KestravaControl::treeView(tree)->currentIndex();
+    QCOMPARE(current.data(TarvelModel::VideoIntercomTreeModelEx::NodeIdRole).toLongLong(),
+             kBuilding);
+}
+
+void tst_PageDevices::treeClick_data()
+{
+    QTest::addColumn<int64_t>("node");
+    QTest::addColumn<int>("button");
+    QTest::addColumn<Ids>("expected");
+    QTest::newRow("unit") << kUnit << int(Qt::LeftButton) << Ids{kGate, kVilla};
+    QTest::newRow("device") << kVilla << int(Qt::LeftButton) << Ids{kVilla};
+    QTest::newRow("right click") << kUnit << int(Qt::RightButton)
+                                 << Ids{kGate, kVilla, kFence, kLobby};
+}
+
+void tst_PageDevices::treeClick()
+{
+    QFETCH(int64_t, node);
+    QFETCH(int, button);
+    QFETCH(Ids, expected);
+    Site site;
+    QVERIFY(site.isReady());
+    showPage(site);
+    const QModelIndex index = treeIndexOf(node);
+    QVERIFY(index.isValid());
+    site.page->OnGroupTreeClick(index, button);
+    QCOMPARE(shown(site), expected);
+    QCOMPARE(pagerOf(site)->GetCount(), expected.size());
+    // A later full refresh stays on the chosen node.
+    site.page->OnFilterChanged();
+    QCOMPARE(shown(site), expected);
+}
+
+void tst_PageDevices::statusFilter_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<Ids>("expected");
+    QTest::newRow("All") << 0 << Ids{kGate, kVilla, kFence, kLobby};
+    QTest::newRow("Call Ready") << 1 << Ids{kGate};
+    QTest::newRow("Unregistered") << 2 << Ids{kVilla, kLobby};
+    QTest::newRow("Device Offline") << 3 << Ids{kFence};
+}
+
+void tst_PageDevices::statusFilter()
+{
+    QFETCH(int, index);
+    QFETCH(Ids, expected);
+    Site site;
+    QVERIFY(site.isReady());
+    showPage(site);
+    // The gate registers with the server: ready for calls.
+    QVERIFY(Sdk::reportDeviceSipState(numberOf(kGate), true));
+    Site::settle();
+
+    auto *box = site.page->findChild<KvGUI::KvComboBox *>(QStringLiteral("cmDevStatus"));
+    QCOMPARE(box->count(), 4);
+    box->setCurrentIndex(index);
+    QCOMPARE(shown(site), expected);
+    QCOMPARE(pagerOf(site)->GetCount(), expected.size());
+}
+
+void tst_PageDevices::typeFilter_data()
+{
+    QTest::addColumn<QVector<int>>("clickedRows"); // rows toggled, starting from all checked
+    QTest::addColumn<Ids>("expected");
+    // Rows: 0 All, 1 Zelk, 2 Brom, 3 Qelt, 4 FENCE, 5 VILLA, 6 2nd Confirm, 7 Apartment Zelk.
+    QTest::newRow("all checked") << QVector<int>{} << Ids{kGate, kVilla, kFence, kLobby};
+    QTest::newRow("villa off") << QVector<int>{5} << Ids{kGate, kFence, kLobby};
+    QTest::newRow("only Qelt") << QVector<int>{0, 3} << Ids{kLobby};
+    QTest::newRow("nothing checked") << QVector<int>{0} << Ids{kGate, kVilla, kFence, kLobby};
+}
+
+void tst_PageDevices::typeFilter()
+{
+    QFETCH(QVector<int>, clickedRows);
+    QFETCH(Ids, expected);
+    Site site;
+    QVERIFY(site.isReady());
+    showPage(site);
+    auto *box = site.page->findChild<UICommonMdl::CCheckComboBox *>(QStringLiteral("cmDevType"));
+    QCOMPARE(box->GetAllCheckedData(), (QList<QVariant>{-1, 0, 1, 3, 2, 4, 5, 6}));
+    for (int row : clickedRows)
+        clickTypeRow(box, row);
+    box->hidePopup();
+    QCOMPARE(shown(site), expected);
+}
+
+void tst_PageDevices::selectAllOnlyResetsTheText()
+{
+    Site site;
+    QVERIFY(site.isReady());
+    showPage(site);
+    site.page->OnGroupTreeClick(treeIndexOf(kUnit), Qt::LeftButton);
+    auto *box = site.page->findChild<UICommonMdl::CCheckComboBox *>(QStringLiteral("cmDevType"));
+    site.page->OnDevTypeSelectAll();
+    QCOMPARE(box->count(), 1);
+    QCOMPARE(box->itemText(0), QStringLiteral("All"));
+    QVERIFY(!box->itemData(0).isValid());
+    QCOMPARE(shown(site), (Ids{kGate, kVilla}));
+}
+
+void tst_PageDevices::pagesFollowTheNumbersCaseInsensitively()
+{
+    SiteSpec spec;
+    spec.extraNumbers = {"B1", "a2", "c0"};
+    Site site(spec);
+    QVERIFY(site.isReady());
+    showPage(site);
+    // 1001 .. 1004, then a2, B1, c0 (the map alone would put B1 first).
+    QCOMPARE(shown(site), (Ids{kGate, kVilla, kFence, kLobby, 201, 200, 202}));
+}
+
+void tst_PageDevices::paging_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("count");
+    QTest::newRow("first page") << 1 << 20;
+    QTest::newRow("last page") << 3 << 5;
+    QTest::newRow("beyond the last") << 4 << 0;
+    QTest::newRow("page 0") << 0 << 0;
+    QTest::newRow("negative page") << -3 << 0;
+}
+
+void tst_PageDevices::paging()
+{
+    QFETCH(int, page);
+    QFETCH(int, count);
+    SiteSpec spec;
+    for (int i = 0; i < 41; ++i)
+        spec.extraNumbers.push_back(
+            QStringLiteral("2%1").arg(i, 3, 10, QLatin1Char('0')).toStdString());
+    Site site(spec);
+    QVERIFY(site.isReady());
+    showPage(site);
+    QCOMPARE(pagerOf(site)->GetCount(), 45);
+    site.page->OnPage(page);
+    QCOMPARE(shown(site).size(), count);
+    if (page == 3)
+        QCOMPARE(shown(site).back(), int64_t(240)); // number 2040, the last
+}
+
+void tst_PageDevices::pageSizeGoesBackToPageOne()
+{
+    SiteSpec spec;
+    for (int i = 0; i < 41; ++i)
+        spec.extraNumbers.push_back(
+            QStringLiteral("2%1").arg(i, 3, 10, QLatin1Char('0')).toStdString());
+    Site site(spec);
+    QVERIFY(site.isReady());
+    showPage(site);
+    site.page->OnPage(2);
+    QCOMPARE(shown(site).front(), int64_t(216)); // the 21st number, 2016
+    site.page->OnPerPage(40);
+    QCOMPARE(shown(site).size(), 40);
+    QCOMPARE(shown(site).front(), kGate);
+    QCOMPARE(pagerOf(site)->GetCurPage(), 1);
+    site.page->OnPerPage(0);
+    QVERIFY(shown(site).isEmpty());
+}
+
+void tst_PageDevices::deviceStates()
+{
+    Site site;
+    QVERIFY(site.isReady());
+    showPage(site);
+    auto *statusBox = site.page->findChild<KvGUI::KvComboBox *>(QStringLiteral("cmDevStatus"));
+
+    // The SIP client registers, then the host reports the device offline.
+    QVERIFY(Sdk::reportDeviceSipState(numberOf(kVilla), true));
+    Site::settle();
+    statusBox->setCurrentIndex(1);
+    QCOMPARE(shown(site), Ids{kVilla});
+
+    site.page->OnDeviceStatusChanged(kVilla, false);
+    statusBox->setCurrentIndex(3);
+    QCOMPARE(shown(site), (Ids{kVilla, kFence}));
+
+    // Back online and registered: a registration query answers.
+    site.page->OnDeviceStatusChanged(kVilla, true);
+    statusBox->setCurrentIndex(1);
+    QCOMPARE(shown(site), Ids{kVilla});
+}
+
+void tst_PageDevices::sipNumberRemovedLeavesThePanel()
+{
+    Site site;
+    QVERIFY(site.isReady());
+    showPage(site);
+    // The server core forgets the lobby's number: its operation reaches the
+    // page from the SDK's thread.
+    Corvex::tagSIP_NUMADNDEV_INFO entry;
+    entry.iDevUniqueID = kLobby;
+    entry.iOperateType = Corvex::EM_SIPOPERATE_DELETE;
+    QCOMPARE(Corvex::CVideoIntercomServerCore::Instance(0)->OperateOneSipDev(entry), 0);
+    QVERIFY(waitFor([&] { return !shown(site).contains(kLobby); }));
+    site.page->OnFilterChanged();
+    QCOMPARE(shown(site), (Ids{kGate, kVilla, kFence}));
+}
+
+void tst_PageDevices::deletedDeviceIsForgotten()
+{
+    Site site;
+    QVERIFY(site.isReady());
+    showPage(site);
+    site.page->OnDealWithDelDevResponse(-1, kVilla, 1, true);
+    QCOMPARE(shown(site), (Ids{kGate, kVilla, kFence, kLobby}));
+    site.page->OnDealWithDelDevResponse(0, kVilla, 1, true);
+    QVERIFY(!shown(site).contains(kVilla));
+    // The SDK and the host data forget it as well.
+    QVERIFY(KestravaControl::deletedSipRows() == std::vector<int64_t>{kVilla});
+    std::string number;
+    QVERIFY(!Corvex::CVideoIntercomServerCore::Instance(0)->GetNumForDevId(kVilla, number));
+    site.page->OnFilterChanged();
+    QCOMPARE(shown(site), (Ids{kGate, kFence, kLobby}));
+}
+
+void tst_PageDevices::renamedDevice()
+{
+    Site site;
+    QVERIFY(site.isReady());
+    showPage(site);
+    const int queries = int(Sdk::entryOperations().size());
+    // Same address and port: only the cell is renamed.
+    site.page->OnModifyDevice(kGate, "Gate North", "10.0.0.11", 8000);
+    QVERIFY(cellOf(site, kGate));
+    QCOMPARE(int(Sdk::entryOperations().size()), queries);
+    // A new address: the SIP entry follows it.
+    site.page->OnModifyDevice(kGate, "Gate North", "10.0.0.111", 8000);
+    const auto operations = Sdk::entryOperations();
+    QVERIFY(int(operations.size()) > queries);
+    QCOMPARE(operations.back().request.iOperateType, int(Corvex::EM_SIPOPERATE_MODIFY_IP));
+    QCOMPARE(QString::fromStdString(operations.back().request.strIP), QStringLiteral("10.0.0.111"));
+}
+
+QTEST_MAIN(tst_PageDevices)
+#include "tst_page_devices.moc"
