@@ -155,6 +155,17 @@ private slots:
             QVERIFY(first.wait(3000));
             QTest::qWait(150);
             shoot(&dialog, QStringLiteral("realplay_live"));
+            // A talk: the microphone runs and received audio plays.
+            QCOMPARE(video->StartAudioCodec(
+                         -1, [](char *, unsigned long, void *) {}, nullptr),
+                     0);
+            char audio[320] = {};
+            for (int i = 0; i < 5; ++i) {
+                video->DecodeAudioData(-1, audio, sizeof audio);
+                QTest::qWait(60);
+            }
+            shoot(&dialog, QStringLiteral("realplay_talk"));
+            QCOMPARE(video->StopAudioCodec(-1), 0);
             QTemporaryDir dir;
             const QString record = dir.path() + QStringLiteral("/VI_Record_1.brx");
             QCOMPARE(video->StartRecordVideo(-1, record.toLocal8Bit().constData()), 0);

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <memory>
 
+class QPainter;
 class QRealPlayFunction;
 class QRealPlayCtrlPrivate;
 
@@ -90,6 +91,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void paintTalkMarks(QPainter &painter, const QRect &inner);
+
     friend class QRealPlayCtrlPrivate;
     std::unique_ptr<QRealPlayCtrlPrivate> d;
 };

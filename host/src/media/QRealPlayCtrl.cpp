@@ -90,6 +90,10 @@ void QRealPlayCtrlPrivate::tick()
         return;
     frame = renderFrame();
     ++frameCount;
+    // Received audio since the last picture lights the speaker mark.
+    const qint64 decoded = decodedFrames.load();
+    audioActive = decoded != decodedAtLastTick;
+    decodedAtLastTick = decoded;
     if (recorder.isOpen())
         recorder.addFrame(frame, quint32(sinceRecordStart.elapsed()));
     q->update();
@@ -127,9 +131,11 @@ QImage QRealPlayCtrlPrivate::renderFrame() const
     const QRectF door(kFrameWidth * 0.38, kFrameHeight * 0.16, kFrameWidth * 0.24,
                       kFrameHeight * 0.56);
     p.fillRect(door.adjusted(-14, -14, 14, 0), QColor(60, 58, 55));
+    // Each camera looks at its own door: the colour follows the device.
+    const QColor doorColor = QColor::fromHsv(int((deviceId * 47) % 360 + 360) % 360, 110, 125);
     QLinearGradient wood(door.topLeft(), door.topRight());
-    wood.setColorAt(0, QColor(120, 82, 52));
-    wood.setColorAt(1, QColor(98, 64, 40));
+    wood.setColorAt(0, doorColor);
+    wood.setColorAt(1, doorColor.darker(125));
     p.fillRect(door, wood);
     const QRectF glass(door.left() + door.width() * 0.2, door.top() + door.height() * 0.1,
                        door.width() * 0.6, door.height() * 0.35);
@@ -402,6 +408,45 @@ int QRealPlayCtrl::DecodeAudioData(int, char *data, int len)
     return 0;
 }
 
+// Small marks in the window's bottom-left corner while a talk runs: the
+// microphone while it captures, the speaker while received audio plays.
+void QRealPlayCtrl::paintTalkMarks(QPainter &p, const QRect &inner)
+{
+    const bool mic = d->microphone.running();
+    const bool speaker = d->audioActive;
+    if (!mic && !speaker)
+        return;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    QRectF chip(inner.left() + 10, inner.bottom() - 34, (mic && speaker) ? 58 : 32, 24);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0, 130));
+    p.drawRoundedRect(chip, 12, 12);
+    p.setBrush(Qt::white);
+    QPointF at(chip.left() + 16, chip.center().y());
+    if (mic) {
+        p.drawRoundedRect(QRectF(at.x() - 3, at.y() - 7, 6, 10), 3, 3);
+        p.setPen(QPen(Qt::white, 1.5));
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(QRectF(at.x() - 6, at.y() - 5, 12, 10), 200 * 16, 140 * 16);
+        p.drawLine(at + QPointF(0, 5), at + QPointF(0, 8));
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        at.rx() += 26;
+    }
+    if (speaker) {
+        QPolygonF cone;
+        cone << at + QPointF(-6, -3) << at + QPointF(-3, -3) << at + QPointF(1, -7)
+             << at + QPointF(1, 7) << at + QPointF(-3, 3) << at + QPointF(-6, 3);
+        p.drawPolygon(cone);
+        p.setPen(QPen(Qt::white, 1.5, Qt::SolidLine, Qt::RoundCap));
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(QRectF(at.x() - 4, at.y() - 5, 10, 10), -50 * 16, 100 * 16);
+        p.drawArc(QRectF(at.x() - 6, at.y() - 8, 16, 16), -50 * 16, 100 * 16);
+    }
+    p.restore();
+}
+
 void QRealPlayCtrl::paintEvent(QPaintEvent *)
 {
     const HostTheme theme = HostTheme::current();
@@ -434,6 +479,8 @@ void QRealPlayCtrl::paintEvent(QPaintEvent *)
         p.setPen(QColor(235, 238, 242));
         p.drawText(inner, Qt::AlignCenter | Qt::TextWordWrap, d->wndText);
     }
+    if (d->open)
+        paintTalkMarks(p, inner);
     p.setPen(QPen(d->frameColor, 2));
     p.setBrush(Qt::NoBrush);
     p.drawRect(rect().adjusted(1, 1, -1, -1));

@@ -80,6 +80,8 @@ public:
     MicrophoneThread microphone;
     std::atomic<qint64> decodedFrames{0};
     std::atomic<qint64> decodedBytes{0};
+    qint64 decodedAtLastTick = 0; // GUI thread
+    bool audioActive = false;
 };
 
 // The name the host's device manager has for a device; empty when none.
