@@ -85,7 +85,10 @@ VIPannelWidget::VIPannelWidget(const QString &qstrName, const QString &qstrText,
 {
     setFlag(QGraphicsItem::ItemIsSelectable);
     setAcceptHoverEvents(true);
-    qRegisterMetaType<int64_t>("int64_t");
+    // The engine may have registered the name already for its own 64-bit
+    // type; a second registration under another type only adds a warning.
+    if (QMetaType::type("int64_t") == QMetaType::UnknownType)
+        qRegisterMetaType<int64_t>("int64_t");
     RegisterDoorStatusMetaTypes();
 
     const QColor textColour = isWhiteSkin() ? QColor(35, 38, 41) : QColor(238, 238, 238);

@@ -102,6 +102,17 @@ private slots:
         m_host.reset();
     }
 
+    // A cell registers the id type under its name, so that ids can cross
+    // threads in queued signals. (First test function: no cell was built yet.)
+    void registersInt64Name()
+    {
+        VIPannelWidget cell(QStringLiteral("x"), QStringLiteral("1"), Corvex::EM_SIPDEV_ZELK,
+                            Doors{});
+        const int type = QMetaType::type("int64_t");
+        QVERIFY(type != QMetaType::UnknownType);
+        QCOMPARE(QMetaType::sizeOf(type), 8);
+    }
+
     void callStatus_data()
     {
         QTest::addColumn<int>("status");

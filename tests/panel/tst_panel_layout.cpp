@@ -79,6 +79,27 @@ private slots:
         m_host.reset();
     }
 
+    // The engine registers "int64_t" for its own 64-bit type before the page
+    // builds cells; building them then adds no meta-type warning per cell.
+    // (First test function: the name is still free in this process.)
+    void int64NameTakenFirst()
+    {
+        qRegisterMetaType<qlonglong>("int64_t");
+        static QStringList warnings;
+        warnings.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext &, const QString &msg) { warnings << msg; });
+        {
+            KestravaPannelView view;
+            show(view, 1000, 600);
+            view.SetDevices(records(3));
+            view.SetDevices(records(2));
+        }
+        qInstallMessageHandler(previous);
+        QCOMPARE(warnings.filter(QStringLiteral("int64_t")), QStringList());
+        QCOMPARE(QMetaType::sizeOf(QMetaType::type("int64_t")), 8);
+    }
+
     // The view's pieces and their names, as the page and its style sheet see them.
     void structure()
     {
