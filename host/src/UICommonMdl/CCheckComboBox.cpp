@@ -66,6 +66,7 @@ void CCheckComboBox::SetAllCheckState(bool checked)
 {
     for (int row = 0; row < m_checkModel->rowCount(); ++row)
         m_checkModel->item(row)->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+    syncSelectAllItem();
     update();
 }
 
@@ -139,6 +140,8 @@ void CCheckComboBox::syncSelectAllItem()
         if (item->data(kItemTypeRole).toInt() == SelectAllItem && any)
             item->setCheckState(all ? Qt::Checked : Qt::Unchecked);
     }
+    // The closed box may show the checked names cut short; the tooltip has them all.
+    setToolTip(allChecked() ? QString() : checkedText());
 }
 
 bool CCheckComboBox::allChecked() const
@@ -169,7 +172,12 @@ void CCheckComboBox::paintEvent(QPaintEvent *)
     initStyleOption(&option);
     // Everything checked: the box's own item ("All"); otherwise the checked names.
     if (!allChecked() && m_checkModel->rowCount() > 0) {
-        option.currentText = checkedText();
+        const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                    QStyle::SC_ComboBoxEditField, this);
+        const QString text = checkedText();
+        option.currentText = text.isEmpty()
+                                 ? tr("None")
+                                 : fontMetrics().elidedText(text, Qt::ElideRight, field.width());
         option.currentIcon = QIcon();
     }
     painter.drawComplexControl(QStyle::CC_ComboBox, option);
