@@ -1,0 +1,286 @@
+// The page's own life: construction with the companion executable, Init and
+// UnInit, the window-recovery event, the first pass of the event loop that
+// makes the popup, and the hand-placed children of the form.
+#include "PageTestSite.h"
+
+#include <AlarmControl.h>
+#include <DoorControl.h>
+#include <OsControl.h>
+
+#include <KvGUI/KvComboBox.h>
+#include <TarvelComponent/VideoIntercomTreeCtrl.h>
+#include <UICommonMdl/CCheckComboBox.h>
+#include <system/QRecoverSubWndBase.h>
+#include <system/QSystem.h>
+
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace PageTest;
+using KestravaControl::waitFor;
+
+class tst_PageLifecycle : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void companionCheckComparesWholeNames_data();
+    void companionCheckComparesWholeNames();
+    void companionStartsOnlyWhenNoneRuns();
+    void destructorStopsEveryCompanion();
+    void initFillsTheFilters();
+    void initWithoutListDoesNothing();
+    void popupComesOnTheNextPass();
+    void unInitReleasesAndLeavesTheHost();
+    void recoveryEvent_data();
+    void recoveryEvent();
+    void resizePlacesTreeAndPanel();
+    void leftColumnStaysNarrow();
+    void objectName();
+};
+
+void tst_PageLifecycle::companionCheckComparesWholeNames_data()
+{
+    QTest::addColumn<QStringList>("images");
+    QTest::addColumn<bool>("running");
+    QTest::newRow("none") << QStringList() << false;
+    QTest::newRow("the companion") << QStringList{"/opt/host/xferd.exe"} << true;
+    QTest::newRow("a longer name") << QStringList{"/opt/host/oldxferd.exe"} << false;
+    QTest::newRow("another case") << QStringList{"/opt/host/XFERD.EXE"} << false;
+    QTest::newRow("among others") << QStringList{"/usr/bin/bash", "/opt/host/xferd.exe.bak",
+                                                 "/opt/host/xferd.exe"}
+                                  << true;
+}
+
+void tst_PageLifecycle::companionCheckComparesWholeNames()
+{
+    QFETCH(QStringList, images);
+    QFETCH(bool, running);
+    HostSandbox host;
+    KestravaCenterWidget page;
+    for (int i = 0; i < images.size(); ++i)
+        KestravaControl::fakeOs().addProcess(100 + i, images.at(i));
+    QCOMPARE(page.checkFtpProcess(), running);
+}
+
+void tst_PageLifecycle::companionStartsOnlyWhenNoneRuns()
+{
+    // A companion of our own in a folder of its own: it leaves a mark when it
+    // starts.
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QFile script(folder.filePath("xferd.exe"));
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\ntouch \"started-$$\"\n");
+    script.close();
+    QVERIFY(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                  QFileDevice::ExeOwner));
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(folder.path()));
+    const auto marks = [&] {
+        return QDir(folder.path()).entryList({"started-*"}, QDir::Files).size();
+    };
+    {
+        HostSandbox host;
+        KestravaControl::fakeOs().addProcess(100, "/opt/host/xferd.exe");
+        KestravaCenterWidget running;
+        Q_UNUSED(running);
+    }
+    {
+        HostSandbox host;
+        KestravaControl::fakeOs().addProcess(100, "/opt/host/axferd.exe");
+        KestravaCenterWidget notRunning;
+        Q_UNUSED(notRunning);
+        QVERIFY(waitFor([&] { return marks() > 0; }));
+    }
+    QVERIFY(QDir::setCurrent(previous));
+    QCOMPARE(marks(), 1);
+}
+
+void tst_PageLifecycle::destructorStopsEveryCompanion()
+{
+    HostSandbox host;
+    auto page = std::make_unique<KestravaCenterWidget>();
+    KestravaControl::fakeOs().addProcess(100, "/opt/host/xferd.exe");
+    KestravaControl::fakeOs().addProcess(101, "/opt/host/oldxferd.exe.1");
+    KestravaControl::fakeOs().addProcess(102, "/usr/bin/bash");
+    KestravaControl::fakeOs().addProcess(103, "/opt/host/xferd.exe");
+    KestravaControl::fakeOs().setTerminable(103, false);
+    page.reset();
+    QCOMPARE(KestravaControl::fakeOs().terminatedPids(), (QList<int64_t>{100, 101}));
+}
+
+void tst_PageLifecycle::initFillsTheFilters()
+{
+    Site site;
+    QVERIFY(site.isReady());
+    auto *status = site.page->findChild<KvGUI::KvComboBox *>(QStringLiteral("cmDevStatus"));
+    QCOMPARE(status->count(), 4);
+    const QStringList texts{"All", "Call Ready", "Unregistered", "Device Offline"};
+    const QList<int> data{0, 3, 2, 1};
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(status->itemText(i), texts.at(i));
+        QCOMPARE(status->itemData(i).toInt(), data.at(i));
+    }
+    QCOMPARE(status->currentIndex(), 0);
+
+    auto *types = site.page->findChild<UICommonMdl::CCheckComboBox *>(QStringLiteral("cmDevType"));
+    QCOMPARE(types->GetAllCheckedData(), (QList<QVariant>{-1, 0, 1, 3, 2, 4, 5, 6}));
+    QCOMPARE(types->count(), 1);
+    QCOMPARE(types->itemText(0), QStringLiteral("All"));
+
+    // The event tabs: the call records first.
+    auto *callTab = site.page->findChild<QPushButton *>(QStringLiteral("pushButtonCallEvent"));
+    QVERIFY(callTab->isCheckable() && callTab->isChecked());
+    QCOMPARE(callTab->text(), QStringLiteral("Intercom Records"));
+    QCOMPARE(site.page->findChild<QPushButton *>(QStringLiteral("pushButtonACSEvent"))->text(),
+             QStringLiteral("Murl RecordEX"));
+    QVERIFY(site.page->findChild<QWidget *>(QStringLiteral("treeViewACSEvent"))->isHidden());
+    QVERIFY(site.page->findChild<QWidget *>(QStringLiteral("treeViewAlarmEvent"))->isHidden());
+    QCOMPARE(site.page->findChild<QWidget *>(QStringLiteral("btnShow"))->toolTip(),
+             QStringLiteral("Hide"));
+
+    // The start-up queries ran and the PC's own client registered.
+    const auto queries = KestravaControl::dataQueries();
+    QVERIFY(std::find(queries.begin(), queries.end(), "SELECT * from VideoTalkDevNum") !=
+            queries.end());
+    QVERIFY(std::find(queries.begin(), queries.end(), "SELECT * from VideoTalkPriority") !=
+            queries.end());
+    QCOMPARE(KestravaControl::SdkControl::callCount(QStringLiteral("Register")), 1);
+}
+
+void tst_PageLifecycle::initWithoutListDoesNothing()
+{
+    HostSandbox host;
+    QWidget window;
+    auto *page = new KestravaCenterWidget(&window);
+    page->Init(nullptr);
+    QCoreApplication::processEvents();
+    QCOMPARE(KestravaControl::deviceObserverCount(), 0);
+    QVERIFY(!window.findChild<QuickVIWidget *>());
+    QVERIFY(!page->findChild<TarvelComponent::VideoIntercomTreeCtrl *>());
+    QCOMPARE(KestravaControl::SdkControl::userAgentCount(), 0);
+}
+
+void tst_PageLifecycle::popupComesOnTheNextPass()
+{
+    HostSandbox host;
+    ResourceManagerList list{KestravaControl::serviceDirectory()};
+    FillHostServiceTable(list, g_hostServiceTable);
+    QWidget window;
+    auto *page = new KestravaCenterWidget(&window);
+    page->Init(&list);
+    QVERIFY(!window.findChild<QuickVIWidget *>());
+    QVERIFY(waitFor([&] { return window.findChild<QuickVIWidget *>() != nullptr; }));
+    QCOMPARE(window.findChildren<QuickVIWidget *>().size(), 1);
+    delete page;
+    g_hostServiceTable = HostServiceTable();
+}
+
+void tst_PageLifecycle::unInitReleasesAndLeavesTheHost()
+{
+    Site site;
+    QVERIFY(site.isReady());
+    QVERIFY(site.waitForPopup());
+    QCOMPARE(KestravaControl::deviceObserverCount(), 1);
+    QPointer<QuickVIWidget> popup = site.popup();
+
+    site.page->UnInit();
+    QCOMPARE(KestravaControl::deviceObserverCount(), 0);
+    QVERIFY(!site.page->findChild<TarvelComponent::VideoIntercomTreeCtrl *>());
+    QVERIFY(!site.page->findChild<VideoIntercomManager *>());
+    QCOMPARE(KestravaControl::SdkControl::userAgentCount(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!popup, 5000);
+    QVERIFY(KestravaControl::recordDbInstances().released);
+    QVERIFY(KestravaControl::videoTalkInstances().released);
+    QVERIFY(KestravaControl::parkInstances().released);
+
+    // The second run, as from the destructor, finds everything released.
+    const int writes = KestravaControl::callRecordWrites();
+    site.page->UnInit();
+    QCOMPARE(KestravaControl::callRecordWrites(), writes);
+    QCOMPARE(KestravaControl::eventBatches(), 0);
+}
+
+void tst_PageLifecycle::recoveryEvent_data()
+{
+    QTest::addColumn<int>("clientMode");
+    QTest::addColumn<int>("command");
+    QTest::addColumn<bool>("withAnswer");
+    QTest::addColumn<bool>("answered");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("recovery, hidden page") << 4 << 106 << true << true << false;
+    QTest::newRow("recovery, shown page") << 4 << 106 << true << true << true;
+    QTest::newRow("other client mode") << 3 << 106 << true << false << true;
+    QTest::newRow("other command") << 4 << 105 << true << false << true;
+    QTest::newRow("nowhere to answer") << 4 << 106 << false << false << true;
+}
+
+void tst_PageLifecycle::recoveryEvent()
+{
+    QFETCH(int, clientMode);
+    QFETCH(int, command);
+    QFETCH(bool, withAnswer);
+    QFETCH(bool, answered);
+    QFETCH(bool, shown);
+    HostSandbox host;
+    KestravaCenterWidget page;
+    if (shown)
+        page.show();
+    QSystem::GetInstance()->m_iClientMode = clientMode;
+    QRecoverSubWndBase *answer = nullptr;
+    RecoverSubWndEvent event(command, 77, withAnswer ? &answer : nullptr);
+    QCoreApplication::sendEvent(&page, &event);
+    std::unique_ptr<QRecoverSubWndBase> owned(answer);
+    QCOMPARE(answer != nullptr, answered);
+    if (answered) {
+        QCOMPARE(answer->GetWndValue(), 77);
+        QCOMPARE(answer->GetModuleIndex(), 49);
+        QCOMPARE(answer->GetName(), QByteArray("QRecoverSubWndBase"));
+        QCOMPARE(answer->IsVisible(), shown);
+    }
+}
+
+void tst_PageLifecycle::resizePlacesTreeAndPanel()
+{
+    Site site;
+    QVERIFY(site.isReady());
+    site.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&site.window));
+    for (const QSize &size : {QSize(1100, 860), QSize(900, 700), QSize(1400, 1000)}) {
+        site.page->resize(size);
+        QCoreApplication::processEvents();
+        auto *tree = site.page->findChild<TarvelComponent::VideoIntercomTreeCtrl *>();
+        QWidget *treeArea = site.page->findChild<QWidget *>(QStringLiteral("wgtDevTreeCtrl"));
+        QCOMPARE(tree->geometry(), treeArea->rect().adjusted(1, 1, -1, -1));
+        QWidget *showBtn = site.page->findChild<QWidget *>(QStringLiteral("wgtShowBtn"));
+        QWidget *panel = site.page->findChild<QWidget *>(QStringLiteral("deviceDisplayWidget"));
+        QCOMPARE(panel->geometry().x(), showBtn->geometry().x());
+        QCOMPARE(panel->geometry().width(), showBtn->geometry().width());
+    }
+}
+
+void tst_PageLifecycle::leftColumnStaysNarrow()
+{
+    Site site;
+    QVERIFY(site.isReady());
+    site.window.show();
+    site.page->resize(1600, 900);
+    QCoreApplication::processEvents();
+    for (const char *name : {"widgetTreeChange", "wgtDevTreeCtrl", "widget_2"})
+        QVERIFY2(site.page->findChild<QWidget *>(name)->width() <= 200, name);
+    QVERIFY(site.page->findChild<QWidget *>("wgtContainer")->x() <= 202);
+}
+
+void tst_PageLifecycle::objectName()
+{
+    HostSandbox host;
+    KestravaCenterWidget page;
+    QCOMPARE(page.objectName(), QStringLiteral("KestravaCenterWidget"));
+}
+
+QTEST_MAIN(tst_PageLifecycle)
+#include "tst_page_lifecycle.moc"
