@@ -85,7 +85,7 @@ class tst_PanelCell : public QObject
 private slots:
     void initTestCase()
     {
-        m_shots = qEnvironmentVariable("KESTRAVA_PANEL_SHOTS");
+        m_shots = qEnvironmentVariable("KESTRAVA_GALLERY_DIR");
         if (m_shots.isEmpty())
             m_shots = m_tmp.path();
     }
@@ -551,14 +551,16 @@ private slots:
         QTest::addColumn<QColor>("border");
         QTest::addColumn<QColor>("selected");
         QTest::addColumn<QColor>("text");
+        QTest::addColumn<QColor>("label");
         QTest::newRow("dark") << "DustyBlue" << QColor(42, 46, 51) << QColor(24, 26, 28)
-                              << QColor(78, 121, 165) << QColor(238, 238, 238);
+                              << QColor(78, 121, 165) << QColor(238, 238, 238)
+                              << QColor(238, 238, 238);
         QTest::newRow("light") << "White" << QColor(255, 255, 255) << QColor(197, 197, 197)
-                               << QColor(53, 152, 219) << QColor(35, 38, 41);
+                               << QColor(53, 152, 219) << QColor(35, 38, 41) << QColor(0, 0, 0);
     }
 
     // Every state side by side in both skins; the PNGs land in
-    // KESTRAVA_PANEL_SHOTS when it is set.
+    // KESTRAVA_GALLERY_DIR when it is set.
     void looks()
     {
         QFETCH(QString, skin);
@@ -566,6 +568,7 @@ private slots:
         QFETCH(QColor, border);
         QFETCH(QColor, selected);
         QFETCH(QColor, text);
+        QFETCH(QColor, label);
         KestravaControl::setSkinVersion(skin);
         addHostDevice(101, "Main Gate");
         addHostDevice(102, "Garden Villa 3");
@@ -591,7 +594,7 @@ private slots:
         QVERIFY(view);
         QApplication::processEvents();
         const QImage shot = view->grab().toImage();
-        QVERIFY(shot.save(QStringLiteral("%1/panel_%2.png").arg(m_shots, skin)));
+        QVERIFY(shot.save(QStringLiteral("%1/%2_panel.png").arg(m_shots, skin)));
 
         const QImage scene = view->GetGraphicsView()->viewport()->grab().toImage();
         auto at = [&view, &scene](int index, const QPointF &p) {
@@ -605,6 +608,12 @@ private slots:
         QCOMPARE(at(0, QPointF(120, 102)),
                  skin == "White" ? QColor(204, 204, 204) : QColor(69, 69, 69));
         QCOMPARE(texts(cell(*view, 0)).first()->defaultTextColor(), text);
+        // The indicator's label, right of its image, in the label colour.
+        bool labelDrawn = false;
+        for (int x = 32; x < 88 && !labelDrawn; ++x)
+            for (int y = 114; y < 132 && !labelDrawn; ++y)
+                labelDrawn = at(0, QPointF(x, y)) == label;
+        QVERIFY(labelDrawn);
         QCOMPARE(texts(cell(*view, 1)).first()->toPlainText(), QStringLiteral("Garden Villa 3"));
         QCOMPARE(texts(cell(*view, 7)).first()->toPlainText(), QStringLiteral("Unknown"));
     }
