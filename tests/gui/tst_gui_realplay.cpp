@@ -96,8 +96,9 @@ private slots:
         QCOMPARE(m_video->OpenVideo(1, kCamera, 1, -1, true, false, true, -1, -1, true), 0);
         QCOMPARE(first.count(), 0); // never inside the open call
         QVERIFY(first.wait(3000));
-        QTest::qWait(300);
-        QCOMPARE(first.count(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(KestravaControl::realPlayState(m_video.get()).framesShown > 3,
+                                 5000);
+        QCOMPARE(first.count(), 1); // once, however many pictures follow
         const KestravaControl::RealPlayState state = KestravaControl::realPlayState(m_video.get());
         QVERIFY(state.open);
         QCOMPARE(state.cameraId, QString::fromLatin1(kCamera));
@@ -224,7 +225,9 @@ private slots:
         const QString path = dir.path() + QStringLiteral("/VI_Record_3.brx");
         openVideo();
         QCOMPARE(m_video->StartRecordVideo(-1, path.toLocal8Bit().constData()), 0);
-        QTest::qWait(200);
+        const int shownAtStart = KestravaControl::realPlayState(m_video.get()).framesShown;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            KestravaControl::realPlayState(m_video.get()).framesShown > shownAtStart, 5000);
         QCOMPARE(m_video->StopRecordVideo(-1), 0);
         QMiniLocalRecordPlayer player;
         KestravaControl::setMediaFailure(QStringLiteral("PlayRecord"), 9);
@@ -304,7 +307,9 @@ private slots:
         QCOMPARE(m_video->StartRecordVideo(-1, path.toLocal8Bit().constData()), 0);
         QVERIFY(m_video->StartRecordVideo(-1, path.toLocal8Bit().constData()) != 0); // already
         QVERIFY(KestravaControl::realPlayState(m_video.get()).recording);
-        QTest::qWait(600);
+        const int shownAtStart = KestravaControl::realPlayState(m_video.get()).framesShown;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            KestravaControl::realPlayState(m_video.get()).framesShown >= shownAtStart + 4, 5000);
         QCOMPARE(m_video->StopRecordVideo(-1), 0);
         QVERIFY(m_video->StopRecordVideo(-1) != 0);
         QVERIFY(!KestravaControl::realPlayState(m_video.get()).recording);
@@ -335,7 +340,9 @@ private slots:
         const QString path = dir.path() + QStringLiteral("/cut.brx");
         openVideo();
         QCOMPARE(m_video->StartRecordVideo(-1, path.toLocal8Bit().constData()), 0);
-        QTest::qWait(400);
+        const int shownAtStart = KestravaControl::realPlayState(m_video.get()).framesShown;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            KestravaControl::realPlayState(m_video.get()).framesShown >= shownAtStart + 3, 5000);
         QCOMPARE(m_video->StopRecordVideo(-1), 0);
         QFile file(path);
         const qint64 size = file.size();
