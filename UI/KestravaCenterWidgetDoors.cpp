@@ -3,6 +3,8 @@
 #include "KestravaCenterWidget.h"
 #include "ui_KestravaCenterWidget.h"
 
+#include "KestravaPannelView.h"
+
 #include <DoorManager/IDoorManager.h>
 #include <KvGUI/KvMessageBox.h>
 #include <TarvelComponent/VideoIntercomTreeCtrl.h>
@@ -197,10 +199,7 @@ void KestravaCenterWidget::OnSetDoorState(int64_t devUniqueID, QPair<int, bool> 
     if (!isDoorKind(device->emDevType))
         return;
     // The device panel redraws the device's door buttons.
-    const QVector<QPair<int, bool>> vecDoorStatus = device->vecDoorStatus;
-    QMetaObject::invokeMethod(ui->deviceDisplayWidget, "onVIDoorStateChanage", Qt::DirectConnection,
-                              Q_ARG(int64_t, devUniqueID),
-                              QGenericArgument("QVector<QPair<int,bool> >", &vecDoorStatus));
+    ui->deviceDisplayWidget->onVIDoorStateChanage(devUniqueID, device->vecDoorStatus);
 }
 
 void KestravaCenterWidget::GetCheckedDoorDevices(QVector<int64_t> &vecDevIds)

@@ -1,0 +1,330 @@
+// Door control of the page: remote opening, always-open and reset of the
+// checked doors with the operator's confirmation, the door-state poll and
+// the door manager's answers, through the host's real door manager threads.
+#include "../panel/PanelTestSupport.h"
+#include "EventRowCollector.h"
+#include "EventsPageFixture.h"
+
+#include <KestravaPannelView.h>
+#include <KvGUI/KvMessageBox.h>
+#include <VIGraphicsScene.h>
+
+#include <QPushButton>
+#include <QSignalSpy>
+
+using namespace EventsTest;
+using KestravaControl::DoorCommand;
+using PanelTest::shownDoors;
+
+namespace {
+
+const char kTimeFormat[] = "yyyy-MM-dd hh:mm:ss";
+
+QStringList commandTexts(DoorCommand::Kind kind)
+{
+    QStringList out;
+    for (const DoorCommand &c : KestravaControl::doorCommands()) {
+        if (c.kind == kind)
+            out << QStringLiteral("%1:%2:%3").arg(c.device).arg(c.channel).arg(c.value);
+    }
+    return out;
+}
+
+} // namespace
+
+class tst_EventsDoors : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<PageFixture> m_site;
+    std::unique_ptr<EventRowCollector> m_rows;
+
+    QStandardItem *treeItem(const QString &name) const
+    {
+        for (QStandardItem *item : m_site->tree()->GetAllVisibleItem())
+            if (item->text() == name)
+                return item;
+        return nullptr;
+    }
+
+    void check(const QString &name)
+    {
+        QStandardItem *item = treeItem(name);
+        QVERIFY2(item, qPrintable(name));
+        item->setCheckable(true);
+        item->setCheckState(Qt::Checked);
+    }
+
+    KestravaPannelView *panel() const { return m_site->page->findChild<KestravaPannelView *>(); }
+
+    VIPannelWidget *cell(int64_t device) const
+    {
+        for (VIPannelWidget *c : panel()->GetScene()->Pannels())
+            if (c->GetDevUniqueID() == device)
+                return c;
+        return nullptr;
+    }
+
+    // Shows the page, which fills the panel and starts the door poll.
+    bool showPage()
+    {
+        m_site->page->show();
+        if (!QTest::qWaitForWindowExposed(m_site->page.get()))
+            return false;
+        return KestravaControl::waitFor([this] { return cell(102) != nullptr; });
+    }
+
+private slots:
+    void init()
+    {
+        m_site = std::make_unique<PageFixture>();
+        m_rows = std::make_unique<EventRowCollector>(m_site->page.get());
+    }
+
+    void cleanup()
+    {
+        m_rows.reset();
+        m_site.reset();
+    }
+
+    // A door button of the panel opens that door; only a failure answer
+    // makes a (hidden) row.
+    void openDoor_data()
+    {
+        QTest::addColumn<int>("result");
+        QTest::newRow("opened") << 0;
+        QTest::newRow("failed") << 7;
+    }
+
+    void openDoor()
+    {
+        QFETCH(int, result);
+        KestravaControl::setOpenDoorResult(result);
+        emit panel()->sgnOpenDoorClicked(102, 2);
+        QCOMPARE(KestravaControl::doorCommands().size(), size_t(1));
+        const DoorCommand command = KestravaControl::doorCommands().front();
+        QCOMPARE(command.kind, DoorCommand::Open);
+        QCOMPARE(command.device, int64_t(102));
+        QCOMPARE(command.channel, 2);
+        QCOMPARE(command.value, 0);
+        QCOMPARE(command.password, std::string());
+        QVERIFY(KestravaControl::waitDoorDeliveries());
+        if (result == 0) {
+            QTest::qWait(50); // a row would be on its way by now
+            QCOMPARE(m_rows->rows.size(), 0);
+            return;
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(m_rows->rows.size(), 1, 5000);
+        const EventListInfo_t row = m_rows->rows.first();
+        QCOMPARE(row.iEventType, 10003);
+        QCOMPARE(row.iListType, 1);
+        QCOMPARE(row.iDeviceID, int64_t(102));
+        QCOMPARE(row.iChannelNo, 2);
+        QCOMPARE(row.iChannelID, int64_t(10204));
+        QCOMPARE(row.strName, QStringLiteral("Garage/Door 2"));
+        QCOMPARE(row.strDetail, QStringLiteral("Open Door Failed"));
+        QVERIFY(row.strRecvTime.isEmpty());
+        QVERIFY(!row.strEventTime.isEmpty());
+    }
+
+    void doorModeCommands_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("detail");
+        QTest::newRow("always open")
+            << "btnNormallyOpen"
+            << "Are you sure to keep door always open?" << 1 << 20001 << "Always Open";
+        QTest::newRow("reset") << "btnRestore"
+                               << "Are you sure to Reset door status?" << 0 << 20002
+                               << "Manage Get Right of All Doors";
+    }
+
+    // The checked door devices get the mode on each door; the command is
+    // listed once and stored once per device, a second apart.
+    void doorModeCommands()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, question);
+        QFETCH(int, mode);
+        QFETCH(int, code);
+        QFETCH(QString, detail);
+        check("Lobby Gate");
+        check("Garage");
+        check("Flat 7"); // no doors: ignored
+        KestravaControl::scriptMessageBoxAnswer(KvGUI::KvMessageBox::Confirm);
+
+        m_site->page->findChild<QPushButton *>(button)->click();
+
+        const auto boxes = KestravaControl::messageBoxesShown();
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes.first().title, QStringLiteral("Prompt"));
+        QCOMPARE(boxes.first().text, question);
+        QCOMPARE(boxes.first().buttons, 0x2400);
+        QCOMPARE(boxes.first().parentName, QStringLiteral("KestravaCenterWidget"));
+
+        QStringList expected{QStringLiteral("101:0:%1").arg(mode),
+                             QStringLiteral("102:1:%1").arg(mode),
+                             QStringLiteral("102:2:%1").arg(mode)};
+        QStringList given = commandTexts(DoorCommand::SetMode);
+        std::sort(given.begin(), given.end());
+        QCOMPARE(given, expected);
+        QCOMPARE(KestravaControl::doorOpen(102, 2), mode == 1);
+
+        QTRY_COMPARE_WITH_TIMEOUT(m_site->alarmTable()->eventModel()->rowCount(), 1, 5000);
+        const QStringList shown = PageFixture::rows(m_site->alarmTable()).first().split('|');
+        QCOMPARE(shown.mid(1), QStringList({"Selected ACS Control", detail}));
+        QCOMPARE(m_site->acsTable()->eventModel()->rowCount(), 0);
+
+        m_site->page->OnUpdateACSDataDB();
+        QTRY_COMPARE_WITH_TIMEOUT(KestravaControl::storedEvents().size(), size_t(2), 5000);
+        const auto stored = KestravaControl::storedEvents();
+        const QDateTime summary = QDateTime::fromString(shown.first(), kTimeFormat);
+        QString firstDevice = commandTexts(DoorCommand::SetMode).first().section(':', 0, 0);
+        QCOMPARE(QString::number(stored[0].iDeviceID), firstDevice);
+        for (int k = 0; k < 2; ++k) {
+            QCOMPARE(stored[k].iEventType, code);
+            const QDateTime at =
+                QDateTime::fromString(QString::fromStdString(stored[k].strEventTime), kTimeFormat);
+            QVERIFY2(qAbs(summary.secsTo(at) - (k + 1)) <= 1, stored[k].strEventTime.c_str());
+            QCOMPARE(stored[k].strRecvTime, stored[k].strEventTime);
+        }
+        QVERIFY(stored[0].strEventTime < stored[1].strEventTime);
+    }
+
+    // Declining the question commands nothing and records nothing.
+    void declined()
+    {
+        check("Garage");
+        KestravaControl::scriptMessageBoxAnswer(KvGUI::KvMessageBox::Cancel);
+        m_site->page->OnAlwaysOpen();
+        QCOMPARE(KestravaControl::messageBoxesShown().size(), 1);
+        QCOMPARE(KestravaControl::doorCommands().size(), size_t(0));
+        QTest::qWait(50);
+        QCOMPARE(m_rows->rows.size(), 0);
+    }
+
+    void nothingToCommand_data()
+    {
+        QTest::addColumn<QString>("checked");
+        QTest::newRow("nothing checked") << "";
+        QTest::newRow("a device without doors") << "Flat 7";
+    }
+
+    void nothingToCommand()
+    {
+        QFETCH(QString, checked);
+        if (!checked.isEmpty())
+            check(checked);
+        m_site->page->OnDoorReset();
+        const auto boxes = KestravaControl::messageBoxesShown();
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes.first().title, QStringLiteral("Prompt"));
+        QCOMPARE(boxes.first().text, QStringLiteral("Please select door first."));
+        QCOMPARE(boxes.first().buttons, 0x4000);
+        QCOMPARE(KestravaControl::doorCommands().size(), size_t(0));
+    }
+
+    void doorChannels_data()
+    {
+        QTest::addColumn<qint64>("device");
+        QTest::addColumn<QVector<int>>("channels");
+        QTest::newRow("door station: channel 0 only") << 101ll << QVector<int>{0};
+        QTest::newRow("doors among readers") << 102ll << QVector<int>{1, 2};
+        QTest::newRow("no channels") << 103ll << QVector<int>{};
+        QTest::newRow("unknown device") << 999ll << QVector<int>{};
+    }
+
+    void doorChannels()
+    {
+        QFETCH(qint64, device);
+        QFETCH(QVector<int>, channels);
+        QVector<int> got{42}; // appended to, not replaced
+        m_site->page->GetDevChl(device, got);
+        QCOMPARE(got, QVector<int>{42} + channels);
+    }
+
+    // The poll asks each online door device of the shown page once per
+    // door; the answers redraw the device's doors on the panel.
+    void pollAndAnswers()
+    {
+        QVERIFY(KestravaControl::setDeviceOnline(104, false));
+        QVERIFY(KestravaControl::waitDeviceDeliveries());
+        QVERIFY(showPage());
+        const QStringList closed = shownDoors(cell(102));
+        QCOMPARE(closed.size(), 2);
+
+        KestravaControl::setDoorOpen(102, 1, true);
+        m_site->page->OnGetDoorStatus();
+        QStringList asked = commandTexts(DoorCommand::QueryState);
+        QCOMPARE(asked, (QStringList{"101:0:0", "102:1:0", "102:2:0"}));
+
+        QVERIFY(KestravaControl::waitDoorDeliveries());
+        QTRY_VERIFY_WITH_TIMEOUT(shownDoors(cell(102)) != closed, 5000);
+        const QStringList opened = shownDoors(cell(102));
+
+        // Answers that change nothing: a door the device's list does not
+        // hold, and a failed answer.
+        KestravaControl::deliverDoorResult(1163, 102, 7, 0, false);
+        KestravaControl::deliverDoorResult(1163, 102, 1, 3, false);
+        QVERIFY(KestravaControl::waitDoorDeliveries());
+        QTest::qWait(50);
+        QCOMPARE(shownDoors(cell(102)), opened);
+
+        // A successful answer closes it again.
+        KestravaControl::deliverDoorResult(1163, 102, 1, 0, false);
+        QTRY_COMPARE_WITH_TIMEOUT(shownDoors(cell(102)), closed, 5000);
+
+        // The page's timer polls by itself every 3000 ms.
+        const size_t before = KestravaControl::doorCommands().size();
+        QTRY_VERIFY_WITH_TIMEOUT(KestravaControl::doorCommands().size() >= before + 3, 4500);
+    }
+
+    // Close answers: the text tells a remote close once the page has taken a
+    // row; a failure is hidden.
+    void closeAnswers()
+    {
+        KestravaControl::deliverDoorResult(1160, 102, 1, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(m_site->acsTable()->eventModel()->rowCount(), 1, 5000);
+        KestravaControl::deliverDoorResult(1160, 102, 2, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(m_site->acsTable()->eventModel()->rowCount(), 2, 5000);
+        KestravaControl::deliverDoorResult(1160, 102, 2, 4);
+        KestravaControl::deliverDoorResult(1160, -1, 2, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(m_rows->rows.size(), 3, 5000);
+        QTest::qWait(50);
+        QCOMPARE(m_rows->rows.size(), 3); // none for device -1
+
+        QCOMPARE(m_rows->rows[0].iEventType, 10004);
+        QCOMPARE(m_rows->rows[0].strDetail, QStringLiteral("Manage Close All Doors "));
+        QCOMPARE(m_rows->rows[1].iEventType, 10005);
+        QCOMPARE(m_rows->rows[1].strDetail, QStringLiteral("Remote Close"));
+        QCOMPARE(m_rows->rows[2].iEventType, 10001);
+        QCOMPARE(m_rows->rows[2].iListType, 1);
+        QCOMPARE(m_rows->rows[2].strDetail, QStringLiteral("Close Door Failed"));
+        const QStringList shown = PageFixture::rows(m_site->acsTable());
+        QCOMPARE(shown[0].section('|', 1), QStringLiteral("Garage/Door 2|Remote Close"));
+        QCOMPARE(shown[1].section('|', 1), QStringLiteral("Garage/Door 1|Manage Close All Doors "));
+
+        m_site->page->OnUpdateACSDataDB();
+        QCOMPARE(KestravaControl::storedEvents().size(), size_t(2));
+    }
+
+    // A deletion answer is passed on whatever its result.
+    void deletionAnswer()
+    {
+        QSignalSpy deleted(m_site->page.get(), &KestravaCenterWidget::sgnDelDevResponse);
+        QVERIFY(KestravaControl::deleteDevice(104, 9));
+        QVERIFY(KestravaControl::waitDeviceDeliveries());
+        QTRY_COMPARE_WITH_TIMEOUT(deleted.count(), 1, 5000);
+        QCOMPARE(deleted.first().at(0).toInt(), 9);
+        QCOMPARE(deleted.first().at(1).value<int64_t>(), int64_t(104));
+        QCOMPARE(deleted.first().at(2).toInt(), 13);
+        QCOMPARE(deleted.first().at(3).toBool(), true);
+    }
+};
+
+QTEST_MAIN(tst_EventsDoors)
+#include "moc_EventRowCollector.cpp"
+#include "tst_events_doors.moc"
