@@ -138,7 +138,10 @@ void KestravaCenterWidget::showEvent(QShowEvent *event)
 {
     OnFilterChanged();
     if (!m_doorStateTimer.isActive()) {
-        connect(&m_doorStateTimer, SIGNAL(timeout()), this, SLOT(OnGetDoorStatus()));
+        // Unique: a page shown again after UnInit stopped the timer must not
+        // poll twice per tick.
+        connect(&m_doorStateTimer, SIGNAL(timeout()), this, SLOT(OnGetDoorStatus()),
+                Qt::UniqueConnection);
         m_doorStateTimer.start(3000);
     }
     if (m_pQuickVIWidget && m_pQuickVIWidget->isHidden()) {
@@ -1150,6 +1153,10 @@ void KestravaCenterWidget::OnVIStateChanage(const int64_t devUniqueID,
                                             const VideoIntercomState videointercomState)
 {
     if (videointercomState == VideoIntercomState_Invite) {
+        // An invitation still queued when UnInit released the engine can be
+        // neither answered nor declined: it must not ring a page shut down.
+        if (!m_pVideoIntercomManager)
+            return;
         if (m_bCallActive) {
             if (DeviceInfoResult(devUniqueID, nullptr) == -1) {
                 if (m_pVideoIntercomManager)

@@ -48,6 +48,7 @@ inline QString numberOf(int64_t id)
 struct SiteSpec
 {
     int ringTimeoutSeconds = 0; // 0: the settings file's default
+    QString ringTimeoutText;    // written as it stands when not empty
     bool embedPage = true;      // the page gets the host window as parent
     // Further online door stations on building 100, ids 200, 201, ... with
     // these SIP numbers.
@@ -59,10 +60,13 @@ class Site
 public:
     explicit Site(const SiteSpec &spec = SiteSpec())
     {
-        if (spec.ringTimeoutSeconds > 0) {
+        if (spec.ringTimeoutSeconds > 0 || !spec.ringTimeoutText.isEmpty()) {
             QSettings config(QGetUserConfDirPath() + QStringLiteral("VIConfig.ini"),
                              QSettings::IniFormat);
-            config.setValue(QStringLiteral("VIConfig/RingTimeout"), spec.ringTimeoutSeconds);
+            config.setValue(QStringLiteral("VIConfig/RingTimeout"),
+                            spec.ringTimeoutText.isEmpty()
+                                ? QString::number(spec.ringTimeoutSeconds)
+                                : spec.ringTimeoutText);
         }
         bool ok = host.isValid();
         ok = addStation(kGate, "Gate A", Corvex::EM_SIPDEV_ZELK, true, {1, 2}) && ok;

@@ -23,6 +23,9 @@ private slots:
     void ringingEnds_data();
     void ringingEnds();
     void ringTimeoutDeclinesAndShowsMissed();
+    void ringTimeoutOutOfRangeTakesTheDefault_data();
+    void ringTimeoutOutOfRangeTakesTheDefault();
+    void invitationAfterUnInitDoesNotRing();
     void cancelFromAnotherDeviceLeavesTheRing();
     void answerWithoutRingDoesNothing();
     void answerOfADeviceGoneOfflineFails();
@@ -258,6 +261,43 @@ void tst_PageCalls::ringTimeoutDeclinesAndShowsMissed()
     // The timer stopped with the ring: no second decline follows.
     QTest::qWait(1500);
     QCOMPARE(Sdk::callCount(QStringLiteral("RejectTalk")), 1);
+}
+
+void tst_PageCalls::ringTimeoutOutOfRangeTakesTheDefault_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::newRow("zero") << "0";
+    QTest::newRow("negative") << "-5";
+    QTest::newRow("too large to count in milliseconds") << "3000000";
+    QTest::newRow("not a number") << "soon";
+}
+
+void tst_PageCalls::ringTimeoutOutOfRangeTakesTheDefault()
+{
+    QFETCH(QString, value);
+    SiteSpec spec;
+    spec.ringTimeoutText = value;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("ring timeout .* out of range, 125 s"));
+    Site site(spec);
+    QVERIFY(site.isReady());
+    QVERIFY(site.waitForPopup());
+    QVERIFY(Sdk::deviceInvites(numberOf(kGate)));
+    QVERIFY(ringing(site, kGate));
+    // A timer of 0 ms would decline at once; the ring goes on instead.
+    QTest::qWait(800);
+    QVERIFY(site.popupRings());
+    QCOMPARE(Sdk::callCount(QStringLiteral("RejectTalk")), 0);
+}
+
+void tst_PageCalls::invitationAfterUnInitDoesNotRing()
+{
+    Site site;
+    QVERIFY(site.isReady());
+    QVERIFY(site.waitForPopup());
+    site.page->UnInit();
+    site.page->OnVIStateChanage(kGate, VideoIntercomState_Invite);
+    QVERIFY(!KestravaControl::deviceInCall(kGate));
+    QVERIFY(KestravaControl::callStateMarks().empty());
 }
 
 void tst_PageCalls::cancelFromAnotherDeviceLeavesTheRing()
