@@ -16,6 +16,7 @@
 #include <cstring>
 #include <future>
 #include <memory>
+#include <set>
 
 using namespace Corvex;
 namespace Sdk = KestravaControl::SdkControl;
@@ -218,6 +219,40 @@ private slots:
         QCOMPARE(m_agent->UnRegister(handle), 0);
         QTest::qWait(450);
         QCOMPARE(listener.count(), 0);
+    }
+
+    // A result due at once races UnRegister: it comes before UnRegister has
+    // returned or not at all, never for a client already unregistered.
+    void noRegistrationResultAfterUnregister()
+    {
+        struct Gone
+        {
+            QMutex lock;
+            std::set<const void *> handles;
+            std::atomic<int> late{0};
+        };
+        static Gone gone; // outlives whatever a failed case leaves running
+        gone.handles.clear();
+        gone.late = 0;
+        auto callback = [](const VtCallNotifyParam &param, void *user) {
+            auto *g = static_cast<Gone *>(user);
+            QMutexLocker locker(&g->lock);
+            if (param.iNotifyType == VtCallNotify_Register &&
+                g->handles.count(param.pSipTalkClient))
+                ++g->late;
+        };
+        QCOMPARE(m_agent->Start(), 0);
+        m_agent->setVICallCallBack(callback, &gone);
+        Sdk::setRegisterAnswer(Sdk::RegisterAnswer::Online, 0);
+        for (int i = 0; i < 300; ++i) {
+            const void *handle = m_agent->Register("10.0.0.1", 5060);
+            QVERIFY(handle);
+            QCOMPARE(m_agent->UnRegister(handle), 0);
+            QMutexLocker locker(&gone.lock);
+            gone.handles.insert(handle);
+        }
+        m_agent->Stop(); // joins the agent's thread: every result has come
+        QCOMPARE(gone.late.load(), 0);
     }
 
     // Invitations, cancellations and byes from devices, as they arrive: bye

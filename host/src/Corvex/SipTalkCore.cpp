@@ -428,6 +428,14 @@ const void *SipTalkCore::Register(const std::string &strServerIp, int iServerPor
                 const auto self = agent.lock();
                 if (!self)
                     return;
+                // UnRegister drops the client under the dispatch lock; a result
+                // that was already taken off the queue then finds it gone.
+                std::lock_guard<std::recursive_mutex> dispatching(self->dispatchLock);
+                {
+                    std::lock_guard<std::mutex> locker(self->lock);
+                    if (!self->knowsClient(handle))
+                        return;
+                }
                 VtRegisterNotifyData data{};
                 copyText(data.szServerAddr, address);
                 data.iRegistered = online ? 1 : 0;
