@@ -11,6 +11,7 @@
 #include <HostSandbox.h>
 #include <KvPluginAPI/KvPluginAPI.h>
 #include <PluginHostControl.h>
+#include <SdkControl.h>
 
 #include <QCborArray>
 #include <QCborMap>
@@ -391,8 +392,11 @@ void tst_PluginShell::unloadReleasesPageResourcesButNotThePage()
     root.Init();
     QPointer<QWidget> page = root.GetUI()->GetWidget()->GetWidget();
     QVERIFY(page);
+    QCOMPARE(KestravaControl::SdkControl::userAgentCount(), 1);
     root.UnInit();
     QVERIFY(page); // the host deletes the page, not the module
+    // The page's own UnInit ran: its call engine is gone with its user agent.
+    QCOMPARE(KestravaControl::SdkControl::userAgentCount(), 0);
     QVERIFY(!root.GetUI());
     QCOMPARE(KestravaControl::dialRegisterSipBalance().releases, 1);
     delete page.data();
