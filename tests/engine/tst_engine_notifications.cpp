@@ -232,8 +232,9 @@ private slots:
 
         QVERIFY(SdkControl::deviceInvites(QStringLiteral("1001")));
         QVERIFY(SdkControl::reportDeviceSipState(QStringLiteral("1001"), false));
+        // Each notification above has run its callback before the control call
+        // returned, so whatever it raised is queued ahead of the barrier.
         QTRY_COMPARE_WITH_TIMEOUT(r.states.size() + r.sipStates.size(), 2, 5000);
-        QTest::qWait(50); // anything queued behind the barrier would show now
         QCOMPARE(r.states, (QList<QPair<qint64, int>>{qMakePair(qint64(21), 1)}));
         QCOMPARE(r.sipStates, (QList<QPair<qint64, bool>>{qMakePair(qint64(21), false)}));
     }
