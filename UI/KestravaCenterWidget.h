@@ -251,6 +251,8 @@ private:
     TarvelModel::VideoTalkDataManager *m_pVideoTalkDataManager = nullptr;
     trel::DMutex m_eventRowMutex;
     std::vector<TarvelLogic::_EventInfo> m_vecPendingEventRows;
+    // Flushes in a row that the host refused; guarded by m_eventRowMutex.
+    int m_iRefusedEventFlushes = 0;
     QTimer m_eventFlushTimer;
     std::atomic<int> m_iDoorTextMode{0};
     int m_iEventRowSeq = 0;

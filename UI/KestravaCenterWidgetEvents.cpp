@@ -724,19 +724,32 @@ void KestravaCenterWidget::RouteEventRow(const EventListInfo_t &stuEventListInfo
 
 void KestravaCenterWidget::OnUpdateACSDataDB()
 {
+    // A refused batch is tried again with the next flushes (the host may be
+    // busy with another writer); after this many refusals in a row the rows
+    // are given up, so that one row the host never takes cannot hold back
+    // every later one.
+    const int kMaxRefusedFlushes = 3;
+
     trel::DMutexLocker lock(m_eventRowMutex);
     if (m_vecPendingEventRows.empty() || !m_pVideoTalkDataManager)
         return;
-    if (!m_pVideoTalkDataManager->BatchWriteAlarmInfo(m_vecPendingEventRows)) {
-        // The host stores a batch whole or not at all: keep the rows for the
-        // next flush rather than lose them.
-        trel::DPrintLog::instance()->Log(
-            kLogSource, __LINE__, "KestravaCenterWidget::OnUpdateACSDataDB", "", trel::LOG_WARN,
-            "BatchWriteAlarmInfo failed, %d rows kept for the next flush",
-            static_cast<int>(m_vecPendingEventRows.size()));
+    if (m_pVideoTalkDataManager->BatchWriteAlarmInfo(m_vecPendingEventRows)) {
+        m_vecPendingEventRows.clear();
+        m_iRefusedEventFlushes = 0;
         return;
     }
+    const int iRows = static_cast<int>(m_vecPendingEventRows.size());
+    if (++m_iRefusedEventFlushes < kMaxRefusedFlushes) {
+        trel::DPrintLog::instance()->Log(
+            kLogSource, __LINE__, "KestravaCenterWidget::OnUpdateACSDataDB", "", trel::LOG_WARN,
+            "BatchWriteAlarmInfo failed, %d rows kept for the next flush", iRows);
+        return;
+    }
+    trel::DPrintLog::instance()->Log(
+        kLogSource, __LINE__, "KestravaCenterWidget::OnUpdateACSDataDB", "", trel::LOG_ERROR,
+        "BatchWriteAlarmInfo failed %d times, %d rows dropped", m_iRefusedEventFlushes, iRows);
     m_vecPendingEventRows.clear();
+    m_iRefusedEventFlushes = 0;
 }
 
 // ---- event panel -----------------------------------------------------------------

@@ -250,6 +250,30 @@ private slots:
         QCOMPARE(KestravaControl::storedEvents().size(), size_t(2));
     }
 
+    // Rows the host keeps refusing are given up after the third try, so the
+    // rows after them are stored again.
+    void refusedRowsAreDroppedAfterThreeTries()
+    {
+        KestravaControl::setEventBatchFailAtRow(0);
+        QVERIFY(emitAndSettle({row(102, 103, 0)}));
+        m_site->page->OnUpdateACSDataDB();
+        m_site->page->OnUpdateACSDataDB();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [] {
+                for (const auto &line : KestravaControl::printLogLines())
+                    if (line.level == 6 && line.text.endsWith(QLatin1String("rows dropped")))
+                        return true;
+                return false;
+            }(),
+            5000);
+        QCOMPARE(KestravaControl::storedEvents().size(), size_t(0));
+
+        KestravaControl::setEventBatchFailAtRow(-1);
+        QVERIFY(emitAndSettle({row(102, 111, 2)}));
+        QVERIFY(storedHas(111));
+        QVERIFY(!storedHas(103));
+    }
+
     // Shut-down writes what waits; a second shut-down writes nothing.
     void unInitWritesWhatWaits()
     {
