@@ -1,8 +1,11 @@
 #include "KestravaCenterWidget.h"
 
+#include "CVIRecordModel.h"
+#include "CVIRecordTableView.h"
 #include "QuickVIWidget.h"
 #include "TalkDialog.h"
 #include "VIConfig.h"
+#include "VIRecResourceView.h"
 #include "ui_KestravaCenterWidget.h"
 
 #include <AlarmEvent/AlarmEventManager.h>
@@ -550,13 +553,38 @@ void KestravaCenterWidget::PanelSetCallStatus(int64_t devUniqueID, VICallStatus_
     ui->deviceDisplayWidget->onDeviceStateChanage(devUniqueID, eStatus);
 }
 
-void KestravaCenterWidget::CreateRecordList() {}
+void KestravaCenterWidget::CreateRecordList()
+{
+    m_pVIRecordModel = new CVIRecordModel(this);
+    m_pRecordProxyModel = new QSortFilterProxyModel(this);
+    m_pRecordProxyModel->setSourceModel(m_pVIRecordModel);
+    m_pRecordProxyModel->setSortRole(CVIRecordModel::SortRole);
+    CVIRecordTableView *pView = ui->realtimeVIRecView;
+    pView->SetProxyModel(m_pRecordProxyModel);
+    pView->SetHideCallButton(0);
+    pView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    pView->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    pView->setAlternatingRowColors(true);
+    connect(pView, SIGNAL(sgnViewClicked(const TarvelModel::VIRecordInfo &)), this,
+            SLOT(OnRealTimeVIRecTB_ViewClick(const TarvelModel::VIRecordInfo &)));
+    connect(pView, SIGNAL(sgnVIClicked(const int64_t)), this, SLOT(OnVIClicked(const int64_t)));
+}
 
-void KestravaCenterWidget::ReleaseRecordList() {}
+void KestravaCenterWidget::ReleaseRecordList()
+{
+    ui->realtimeVIRecView->SetProxyModel(nullptr);
+    if (m_pRecordProxyModel)
+        m_pRecordProxyModel->setSourceModel(nullptr);
+    delete m_pVIRecordModel;
+    m_pVIRecordModel = nullptr;
+    delete m_pRecordProxyModel;
+    m_pRecordProxyModel = nullptr;
+}
 
 void KestravaCenterWidget::RecordListAdd(const TarvelModel::VIRecordInfo &viRecInfo)
 {
-    Q_UNUSED(viRecInfo);
+    if (m_pVIRecordModel)
+        m_pVIRecordModel->AddRecord(viRecInfo);
 }
 
 // ---------------------------------------------------------------------------
@@ -1369,7 +1397,26 @@ void KestravaCenterWidget::OnSaveVIRecordTimer()
 void KestravaCenterWidget::OnRealTimeVIRecTB_ViewClick(
     const TarvelModel::VIRecordInfo &viRecordInfo)
 {
-    Q_UNUSED(viRecordInfo);
+    if (m_pVIRecResourceView) {
+        m_pVIRecResourceView->close();
+        delete m_pVIRecResourceView;
+        m_pVIRecResourceView = nullptr;
+    }
+    m_pVIRecResourceView = new VIRecResourceView(this);
+    const QString strPlayParam =
+        QStringLiteral("%1$0$0$0").arg(static_cast<qlonglong>(viRecordInfo.nDevUniqueID));
+    const bool bShown = m_pVIRecResourceView->setResourcePath(
+        QString::fromStdString(viRecordInfo.strPicturePath),
+        QString::fromStdString(viRecordInfo.strRecordPath), strPlayParam);
+    if (!bShown) {
+        m_pVIRecResourceView->close();
+        delete m_pVIRecResourceView;
+        m_pVIRecResourceView = nullptr;
+        return;
+    }
+    m_pVIRecResourceView->raise();
+    m_pVIRecResourceView->activateWindow();
+    m_pVIRecResourceView->exec();
 }
 
 void KestravaCenterWidget::OnHistoryBtnClicked()

@@ -5,7 +5,14 @@
 
 #include <SystemControl.h>
 
+#include "CVIRecordModel.h"
+#include "CVIRecordTableView.h"
+#include "VIRecResourceView.h"
+
+#include <QApplication>
+#include <QImage>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 
 using namespace PageTest;
@@ -24,6 +31,8 @@ private slots:
     void serverReportOfAnUnknownDeviceIsDropped();
     void recordsAreWrittenInOrder();
     void unInitWritesWhatIsPending();
+    void keptRecordsAreListed();
+    void viewer();
     void history_data();
     void history();
 };
@@ -214,6 +223,56 @@ void tst_PageRecords::unInitWritesWhatIsPending()
     const int writes = KestravaControl::callRecordWrites();
     site.page->UnInit();
     QCOMPARE(KestravaControl::callRecordWrites(), writes);
+}
+
+void tst_PageRecords::keptRecordsAreListed()
+{
+    Site site;
+    QVERIFY(site.isReady());
+    auto *table = site.page->findChild<CVIRecordTableView *>(QStringLiteral("realtimeVIRecView"));
+    QVERIFY(table && table->model());
+    QCOMPARE(table->model()->rowCount(), 0);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("device not online"));
+    site.page->OnVIClicked(kFence); // outgoing, failed: kept
+    site.page->OnSaveVIRecord(makeRecord(kGate, 4000, TarvelModel::VIStatus_Success), true);
+    QTRY_COMPARE_WITH_TIMEOUT(table->model()->rowCount(), 2, 5000);
+    // The newest on top.
+    const auto top = table->model()->index(0, 0).data(CVIRecordModel::RecordRole);
+    QCOMPARE(top.value<TarvelModel::VIRecordInfo>().nBeginTime, int64_t(4000));
+
+    // The table's call button reaches the page like a device cell's.
+    emit table->sgnVIClicked(kVilla);
+    QVERIFY(site.talkWindow());
+}
+
+void tst_PageRecords::viewer()
+{
+    Site site;
+    QVERIFY(site.isReady());
+    auto *table = site.page->findChild<CVIRecordTableView *>(QStringLiteral("realtimeVIRecView"));
+
+    // Neither file on disk: the viewer says so itself and is gone at once.
+    TarvelModel::VIRecordInfo empty = makeRecord(kGate, 1, TarvelModel::VIStatus_Success);
+    empty.strPicturePath = (site.host.root() + "/missing.jpg").toStdString();
+    emit table->sgnViewClicked(empty);
+    QVERIFY(!site.page->findChild<VIRecResourceView *>());
+
+    // A picture: the viewer runs modal until closed, and is kept until the
+    // next request, which replaces it.
+    const QString picture = site.host.root() + "/shot.jpg";
+    QImage image(32, 24, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QVERIFY(image.save(picture));
+    TarvelModel::VIRecordInfo record = makeRecord(kGate, 2, TarvelModel::VIStatus_Success);
+    record.strPicturePath = picture.toStdString();
+    for (int i = 0; i < 2; ++i) {
+        QTimer::singleShot(200, [] {
+            if (QWidget *modal = QApplication::activeModalWidget())
+                modal->close();
+        });
+        emit table->sgnViewClicked(record);
+        QCOMPARE(site.page->findChildren<VIRecResourceView *>().size(), 1);
+    }
 }
 
 void tst_PageRecords::history_data()
