@@ -1,0 +1,70 @@
+#include "TalkTestSite.h"
+
+#include <PluginHostControl.h>
+
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include "VIConfig.h"
+
+using namespace KestravaControl;
+using namespace TalkTest;
+
+// Renders a talk window in an answered call in both skins, and checks what an
+// operator would notice first: every text of the window and its clock fits
+// its place. The pictures go to the build folder (screens/talk/) for a look.
+class tst_TalkScreens : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { registerMetaTypes(); }
+
+    void inACall_data()
+    {
+        QTest::addColumn<QString>("skin");
+        QTest::newRow("DustyBlue") << "DustyBlue";
+        QTest::newRow("White") << "White";
+    }
+
+    void inACall()
+    {
+        QFETCH(QString, skin);
+        Site site;
+        QVERIFY(site.isReady());
+        setSkinVersion(skin);
+        SetTalkConfig(true, true, false, true);
+        auto window = site.makeWindow(2);
+        QSignalSpy firstFrame(videoOf(*window), &QRealPlayCtrl::sgnFirstIFrameOccur);
+        QVERIFY(site.stationCalls());
+        QVERIFY(window->acceptVideoIntercom());
+        QVERIFY(firstFrame.count() > 0 || firstFrame.wait(3000));
+        QTRY_VERIFY_WITH_TIMEOUT(clockOf(*window)->GetElapsedSeconds() >= 1, 3000);
+        QCoreApplication::processEvents();
+
+        const QList<QLabel *> labels = window->findChildren<QLabel *>();
+        QVERIFY(!labels.isEmpty());
+        for (QLabel *label : labels) {
+            if (!label->isVisible() || label->text().isEmpty())
+                continue;
+            const int needed = label->fontMetrics().horizontalAdvance(label->text());
+            QVERIFY2(needed <= label->contentsRect().width(),
+                     qPrintable(QStringLiteral("%1 \"%2\": %3 of %4")
+                                    .arg(label->objectName(), label->text())
+                                    .arg(needed)
+                                    .arg(label->contentsRect().width())));
+        }
+
+        const QString folder = QDir::currentPath() + QStringLiteral("/screens/talk");
+        QVERIFY(QDir().mkpath(folder));
+        const QImage image = window->grab().toImage();
+        QVERIFY(!image.isNull());
+        QVERIFY(image.save(QStringLiteral("%1/%2_call.png").arg(folder, skin)));
+        window->close();
+    }
+};
+
+QTEST_MAIN(tst_TalkScreens)
+#include "tst_talk_screens.moc"
