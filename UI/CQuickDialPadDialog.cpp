@@ -132,10 +132,9 @@ void CQuickDialPadDialog::AddMissedItem(const QString &first, const QString &sec
 {
     auto row = std::make_unique<CMissItem>();
     row->SetItemInfo(first, second, devUniqueID);
-    connect(row.get(), &CMissItem::sgnVIClicked, this, &CQuickDialPadDialog::sgnVIClicked);
     connect(
-        row.get(), &CMissItem::sgnVIClicked, row.get(),
-        [this](int64_t id) { RemoveMissedItems(id); }, Qt::DirectConnection);
+        row.get(), &CMissItem::sgnVIClicked, row.get(), [this](int64_t id) { OnRowCallBack(id); },
+        Qt::DirectConnection);
 
     auto *item = new QListWidgetItem;
     item->setSizeHint(QSize(0, row->minimumHeight()));
@@ -163,14 +162,42 @@ void CQuickDialPadDialog::RemoveMissedItems(int64_t devUniqueID)
     }
 }
 
+// A call-back click asks for the call first and then drops every row of that
+// device.
+void CQuickDialPadDialog::OnRowCallBack(int64_t devUniqueID)
+{
+    const QPointer<CQuickDialPadDialog> self(this);
+    ++m_iRowClicksInProgress;
+    emit sgnVIClicked(devUniqueID);
+    if (!self)
+        return;
+    --m_iRowClicksInProgress;
+    RemoveMissedItems(devUniqueID);
+    if (m_iRowClicksInProgress > 0)
+        return;
+    // Posted from the click itself: they go once it has returned.
+    for (const QPointer<QWidget> &rowWidget : qAsConst(m_vecTakenRows)) {
+        if (rowWidget)
+            rowWidget->deleteLater();
+    }
+    m_vecTakenRows.clear();
+}
+
 // The row leaves the list at once; its widget goes on a later pass, because
-// this may run inside the click of that very widget's call-back button.
+// this may run inside the click of that very widget's call-back button. While
+// a click runs a nested event loop, a later pass would still be inside it: the
+// widget then waits for the click to return.
 void CQuickDialPadDialog::TakeMissedRow(int row)
 {
     QPointer<QWidget> rowWidget = ui->listWidget->itemWidget(ui->listWidget->item(row));
-    delete ui->listWidget->takeItem(row);
-    if (rowWidget) {
-        rowWidget->hide();
+    delete ui->listWidget->takeItem(row); // the list posts the widget's deletion
+    if (!rowWidget)
+        return;
+    rowWidget->hide();
+    if (m_iRowClicksInProgress > 0) {
+        QCoreApplication::removePostedEvents(rowWidget, QEvent::DeferredDelete);
+        m_vecTakenRows.append(rowWidget);
+    } else {
         rowWidget->deleteLater();
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 #include <QString>
 #include <QVector>
 
@@ -42,7 +43,12 @@ private:
     void Backspace();
     void CreateKeyboard();
     void TakeMissedRow(int row);
+    void OnRowCallBack(int64_t devUniqueID);
 
     std::unique_ptr<Ui::CQuickDialPadDialog> ui;
     QVector<QPushButton *> m_vecKeys;
+    // A call-back click may run a nested event loop (the page places the call
+    // inside it); rows taken out meanwhile wait here until it has returned.
+    int m_iRowClicksInProgress = 0;
+    QVector<QPointer<QWidget>> m_vecTakenRows;
 };

@@ -4,12 +4,14 @@
 #include <HostSandbox.h>
 #include <PluginHostControl.h>
 
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -37,6 +39,8 @@ private slots:
     void missedListKeepsTheNewestHundred();
     void callBackCallsOnceAndRemovesEveryRowOfTheDevice_data();
     void callBackCallsOnceAndRemovesEveryRowOfTheDevice();
+    void aRowTakenDuringItsOwnCallLivesUntilTheClickReturns_data();
+    void aRowTakenDuringItsOwnCallLivesUntilTheClickReturns();
     void removeMissedItemsTakesAdjacentRows();
     void missedListEmptiness();
 
@@ -307,6 +311,51 @@ void tst_PopupDialPad::callBackCallsOnceAndRemovesEveryRowOfTheDevice()
     QVERIFY(!clicked->isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(!clicked && !other, 2000);
     QCOMPARE(missedList()->count(), 1);
+}
+
+void tst_PopupDialPad::aRowTakenDuringItsOwnCallLivesUntilTheClickReturns_data()
+{
+    QTest::addColumn<bool>("pushedOut");
+    QTest::newRow("a new missed call pushes it out") << true;
+    QTest::newRow("its device is removed") << false;
+}
+
+// The page places the call inside the click, in a nested event loop that
+// runs until the device answers; the list may change meanwhile.
+void tst_PopupDialPad::aRowTakenDuringItsOwnCallLivesUntilTheClickReturns()
+{
+    QFETCH(bool, pushedOut);
+    // Added oldest first: device 1 is the oldest row, and also the newest.
+    for (int i = 1; i <= 99; ++i)
+        m_pad->AddMissedItem(QString("Device %1").arg(i), "27/01/01 06:00", i);
+    m_pad->AddMissedItem("Device 1", "27/01/01 06:01", 1);
+    m_pad->ShowMissedPage(true);
+    QPointer<CMissItem> clicked = row(99);
+    QPointer<CMissItem> newest = row(0);
+    QVERIFY(clicked && newest);
+
+    bool aliveAfterTheCall = false;
+    QSignalSpy spy(m_pad.data(), &CQuickDialPadDialog::sgnVIClicked);
+    connect(m_pad.data(), &CQuickDialPadDialog::sgnVIClicked, this, [&](int64_t) {
+        QEventLoop call;
+        QTimer::singleShot(10, m_pad.data(), [&] {
+            if (pushedOut)
+                m_pad->AddMissedItem("Device 500", "27/01/01 06:02", 500);
+            else
+                m_pad->RemoveMissedItems(1);
+        });
+        QTimer::singleShot(100, &call, &QEventLoop::quit);
+        call.exec();
+        aliveAfterTheCall = !clicked.isNull();
+    });
+    QTest::mouseClick(clicked->findChild<QPushButton *>("pushButtonCallBack"), Qt::LeftButton);
+
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(0).value<int64_t>(), int64_t(1));
+    QVERIFY(aliveAfterTheCall);
+    QVERIFY(!rowIds().contains(1));
+    QCOMPARE(missedList()->count(), pushedOut ? 99 : 98);
+    QTRY_VERIFY_WITH_TIMEOUT(!clicked && !newest, 2000);
 }
 
 void tst_PopupDialPad::removeMissedItemsTakesAdjacentRows()
