@@ -9,12 +9,14 @@
 #include "Calculagraph.h"
 #include "QuickVIWidget.h"
 #include "TalkDialog.h"
+#include "VIRecResourceView.h"
 
 #include <KvGUI/KvSkin.h>
 #include <media/QRealPlayCtrl.h>
 
 #include <QApplication>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -89,6 +91,26 @@ private slots:
                 clock->show();
             QTest::qWait(150);
             shoot(&talk, QStringLiteral("talk"));
+
+            // A picture and a recording of the call for the record viewer.
+            QPixmap picture;
+            QVERIFY(video->Capture(-1, 1, picture));
+            QVERIFY(picture.save(m_tmp.path() + QStringLiteral("/VI_Capture_1.jpg")));
+            const QString record = m_tmp.path() + QStringLiteral("/VI_Record_1.brx");
+            QCOMPARE(video->StartRecordVideo(-1, record.toLocal8Bit().constData()), 0);
+            QTest::qWait(400);
+            QCOMPARE(video->StopRecordVideo(-1), 0);
+            VIRecResourceView viewer(&host);
+            QVERIFY(viewer.setResourcePath(m_tmp.path() + QStringLiteral("/VI_Capture_1.jpg"),
+                                           record, QStringLiteral("11$0$0$0")));
+            viewer.show();
+            shoot(&viewer, QStringLiteral("recordviewer_picture"));
+            if (auto *tabs = viewer.findChild<QTabWidget *>(QStringLiteral("tabWidget"))) {
+                tabs->setCurrentIndex(1);
+                QTest::qWait(200);
+                shoot(&viewer, QStringLiteral("recordviewer_record"));
+            }
+            viewer.close();
             video->CloseAllWnd();
             talk.setClosedByOwner();
         }

@@ -160,6 +160,25 @@ private slots:
         QVERIFY(!dialog.isVisible());
     }
 
+    // A form resizes its root (the content widget); the dialog shows it at that size.
+    void dialogTakesTheSizeItsFormGives()
+    {
+        KvGUI::KvDialog dialog(nullptr, 1);
+        dialog.GetCentralWidget()->resize(400, 300);
+        auto *layout = new QVBoxLayout(dialog.GetCentralWidget());
+        layout->addWidget(new QLabel(QStringLiteral("picture"), dialog.GetCentralWidget()));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(dialog.GetCentralWidget()->size(), QSize(400, 300));
+
+        KvGUI::KvDialog sized(nullptr, 1);
+        sized.GetCentralWidget()->resize(400, 300);
+        sized.setFixedSize(377, 192); // the dialog's own size wins
+        sized.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&sized));
+        QCOMPARE(sized.size(), QSize(377, 192));
+    }
+
     void styleSheetsComeFromTheSkinFolder_data()
     {
         QTest::addColumn<QString>("skin");

@@ -6,8 +6,8 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace KvGUI {
 
@@ -47,14 +47,10 @@ KvDialog::KvDialog(QWidget *parent, int flag)
     titleLayout->addWidget(m_titleLabel, 1);
     titleLayout->addWidget(m_closeButton);
 
+    // Title bar and content are placed by hand (resizeEvent), so that the
+    // size a form gives its root stays the dialog's content size.
     m_central = new QWidget(this);
     m_central->setObjectName(QString());
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_titleBar);
-    layout->addWidget(m_central, 1);
 
     QPalette pal = palette();
     pal.setColor(QPalette::Window, theme.window);
@@ -106,6 +102,48 @@ void KvDialog::mouseReleaseEvent(QMouseEvent *event)
 {
     m_dragging = false;
     QDialog::mouseReleaseEvent(event);
+}
+
+QSize KvDialog::contentSize() const
+{
+    QSize content =
+        m_central->testAttribute(Qt::WA_Resized) ? m_central->size() : m_central->sizeHint();
+    return content.expandedTo(m_central->minimumSizeHint())
+        .expandedTo(m_central->minimumSize())
+        .boundedTo(m_central->maximumSize());
+}
+
+QSize KvDialog::sizeHint() const
+{
+    const QSize content = contentSize();
+    return QSize(content.width(), content.height() + kTitleHeight);
+}
+
+QSize KvDialog::minimumSizeHint() const
+{
+    const QSize content = m_central->minimumSize().expandedTo(m_central->minimumSizeHint());
+    return QSize(content.width(), content.height() + kTitleHeight);
+}
+
+// A window is not held to its contents by a layout, and the system may have
+// sized it to the screen: the first show gives it its content size.
+void KvDialog::showEvent(QShowEvent *event)
+{
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        const QSize wanted = testAttribute(Qt::WA_Resized)
+                                 ? size().expandedTo(minimumSizeHint())
+                                 : sizeHint().expandedTo(minimumSizeHint());
+        resize(wanted.expandedTo(minimumSize()).boundedTo(maximumSize()));
+    }
+    QDialog::showEvent(event);
+}
+
+void KvDialog::resizeEvent(QResizeEvent *event)
+{
+    m_titleBar->setGeometry(0, 0, width(), kTitleHeight);
+    m_central->setGeometry(0, kTitleHeight, width(), qMax(0, height() - kTitleHeight));
+    QDialog::resizeEvent(event);
 }
 
 void KvDialog::paintEvent(QPaintEvent *event)
