@@ -8,6 +8,7 @@
 #include <SystemControl.h>
 
 #include <QFile>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
@@ -175,16 +176,20 @@ private slots:
     {
         HostSandbox host;
         SdkControl::setRegisterAnswer(SdkControl::RegisterAnswer::Online, 200);
-        // Outlives the engine, whose SDK thread writes it.
+        // Outlive the engine, whose SDK thread writes them.
         std::atomic<Qt::HANDLE> resultThread{nullptr};
+        QSemaphore resultEmitted;
         auto engine = EngineTest::startedEngine();
         QVERIFY(EngineTest::addSipEntry("1001", 11));
 
+        QSignalSpy results(engine.get(), &VideoIntercomManager::sgnDealRegisterEvent);
         connect(
             engine.get(), &VideoIntercomManager::sgnDealRegisterEvent, this,
-            [&resultThread](const void *, bool) { resultThread = QThread::currentThreadId(); },
+            [&resultThread, &resultEmitted](const void *, bool) {
+                resultThread = QThread::currentThreadId();
+                resultEmitted.release();
+            },
             Qt::DirectConnection);
-        QSignalSpy results(engine.get(), &VideoIntercomManager::sgnDealRegisterEvent);
 
         engine->addClients({EngineTest::pcClientRecord()});
         const QVector<SdkCall> registers = SdkControl::calls(QStringLiteral("Register"));
@@ -199,11 +204,19 @@ private slots:
             QVERIFY(recorder.warnings().contains(QStringLiteral("device not register")));
         }
 
-        QVERIFY(results.wait(5000));
+        // Waits without running this thread's events: the result has been
+        // emitted on the SDK thread, but its slot is still queued here.
+        QVERIFY(resultEmitted.tryAcquire(1, 5000));
+        QCOMPARE(results.size(), 1);
         QVERIFY(results[0][0].value<void *>() == registers[0].client);
         QCOMPARE(results[0][1].toBool(), true);
         QVERIFY(resultThread.load() != nullptr);
         QVERIFY(resultThread.load() != QThread::currentThreadId());
+        {
+            WarningRecorder recorder;
+            QVERIFY(!engine->startTalk(11, nullptr, nullptr));
+            QVERIFY(recorder.warnings().contains(QStringLiteral("device not register")));
+        }
         QCoreApplication::sendPostedEvents();
 
         int64_t id = 0;
