@@ -209,12 +209,10 @@ void tst_PageCalls::ringingEnds()
         QVERIFY(Sdk::deviceCancels(numberOf(kGate)));
     else if (how == "offline") {
         QVERIFY(KestravaControl::setDeviceOnline(kGate, false));
-        site.page->OnDeviceStatusChanged(kGate, false);
     } else if (how == "sip-offline")
         QVERIFY(Sdk::reportDeviceSipState(numberOf(kGate), false));
     else if (how == "delete") {
         QVERIFY(KestravaControl::deleteDevice(kGate));
-        site.page->OnDealWithDelDevResponse(0, kGate, 1, true);
     }
 
     QVERIFY(waitFor([&] { return !KestravaControl::deviceInCall(kGate); }));

@@ -44,6 +44,8 @@ private slots:
     void sipNumberRemovedLeavesThePanel();
     void deletedDeviceIsForgotten();
     void renamedDevice();
+    void hostReportsReachThePage();
+    void addedSipNumberAddsTheDevice();
 };
 
 namespace {
@@ -350,6 +352,68 @@ void tst_PageDevices::renamedDevice()
     QVERIFY(int(operations.size()) > queries);
     QCOMPARE(operations.back().request.iOperateType, int(Corvex::EM_SIPOPERATE_MODIFY_IP));
     QCOMPARE(QString::fromStdString(operations.back().request.strIP), QStringLiteral("10.0.0.111"));
+}
+
+void tst_PageDevices::hostReportsReachThePage()
+{
+    Site site;
+    QVERIFY(site.isReady());
+    showPage(site);
+    // Each report comes on a host thread and reaches the page queued.
+    QVERIFY(KestravaControl::modifyDevice(kLobby, "Lobby East", "10.0.0.140", 8000));
+    QVERIFY(waitFor([&] {
+        const auto operations = Sdk::entryOperations();
+        return !operations.isEmpty() &&
+               operations.back().request.iOperateType == Corvex::EM_SIPOPERATE_MODIFY_IP;
+    }));
+    QVERIFY(KestravaControl::deleteDevice(kVilla));
+    QVERIFY(waitFor([&] { return !shown(site).contains(kVilla); }));
+    QVERIFY(
+        waitFor([] { return KestravaControl::deletedSipRows() == std::vector<int64_t>{kVilla}; }));
+    QVERIFY(KestravaControl::setDeviceOnline(kGate, false));
+    auto *statusBox = site.page->findChild<KvGUI::KvComboBox *>(QStringLiteral("cmDevStatus"));
+    QVERIFY(waitFor([&] {
+        statusBox->setCurrentIndex(0);
+        statusBox->setCurrentIndex(3);
+        return shown(site) == (Ids{kGate, kFence});
+    }));
+}
+
+void tst_PageDevices::addedSipNumberAddsTheDevice()
+{
+    Site site;
+    QVERIFY(site.isReady());
+    showPage(site);
+    // A new station: in the host's table and on the building, then given a
+    // SIP number by the server core.
+    KestravaControl::SiteDevice device;
+    device.id = 15;
+    device.name = "Annex E";
+    device.ip = "10.0.0.15";
+    device.port = 8001;
+    device.channels.push_back({0, 3, 6, "Door 3"});
+    QVERIFY(KestravaControl::addDevice(device));
+    TarvelModel::VIBuildingInfo annex;
+    annex.nBuildingID = kBuilding + 1;
+    annex.nParentID = kBuilding;
+    annex.level = 1;
+    annex.vecDevUniqueIDs = {15};
+    QVERIFY(KestravaControl::addBuilding(annex));
+
+    Corvex::tagSIP_NUMADNDEV_INFO entry;
+    entry.strSipNum = "1005";
+    entry.emDevType = Corvex::EM_SIPDEV_VILLA;
+    entry.strPassword = "1";
+    entry.strIP = device.ip;
+    entry.iDevUniqueID = 15;
+    entry.iOperateType = Corvex::EM_SIPOPERATE_ADD;
+    QCOMPARE(Corvex::CVideoIntercomServerCore::Instance(0)->OperateOneSipDev(entry), 0);
+    QVERIFY(waitFor([&] { return shown(site).contains(15); }));
+    QCOMPARE(shown(site), (Ids{kGate, kVilla, kFence, kLobby, 15}));
+    // Online but not yet registered.
+    auto *statusBox = site.page->findChild<KvGUI::KvComboBox *>(QStringLiteral("cmDevStatus"));
+    statusBox->setCurrentIndex(2);
+    QVERIFY(shown(site).contains(15));
 }
 
 QTEST_MAIN(tst_PageDevices)
