@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QDataStream>
+#include <cstring>
 
 namespace LocalRecordFormat {
 

@@ -10,7 +10,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QtMath>
-#include <cstring>
+#include <chrono>
 
 namespace {
 
@@ -60,6 +60,10 @@ void MicrophoneThread::run(AudioCodecCallback callback, void *user)
     auto next = std::chrono::steady_clock::now();
     for (;;) {
         next += std::chrono::milliseconds(kMicFrameMs);
+        // A consumer that fell far behind gets no burst of frames to catch up.
+        const auto now = std::chrono::steady_clock::now();
+        if (now > next + std::chrono::milliseconds(5 * kMicFrameMs))
+            next = now;
         {
             std::unique_lock<std::mutex> guard(m_lock);
             if (m_wake.wait_until(guard, next, [this] { return m_stop; }))
