@@ -176,7 +176,8 @@ void KestravaCenterWidget::resizeEvent(QResizeEvent *event)
         m_pTreeCtrl->setGeometry(1, 1, rect.width() - 2, rect.height() - 2);
     }
     const QRect showBtn = ui->wgtShowBtn->geometry();
-    ui->deviceDisplayWidget->setGeometry(showBtn.x(), 45, showBtn.width(), showBtn.top() - 90);
+    ui->deviceDisplayWidget->setGeometry(showBtn.x(), 45, showBtn.width(),
+                                         qMax(0, showBtn.top() - 90));
     QWidget::resizeEvent(event);
     update();
 }

@@ -37,6 +37,7 @@ private slots:
     void unInitReleasesAndLeavesTheHost();
     void recoveryEvent_data();
     void recoveryEvent();
+    void showingTwicePollsOncePerTick();
     void resizePlacesTreeAndPanel();
     void leftColumnStaysNarrow();
     void objectName();
@@ -242,6 +243,27 @@ void tst_PageLifecycle::recoveryEvent()
         QCOMPARE(answer->GetName(), QByteArray("QRecoverSubWndBase"));
         QCOMPARE(answer->IsVisible(), shown);
     }
+}
+
+void tst_PageLifecycle::showingTwicePollsOncePerTick()
+{
+    Site site;
+    QVERIFY(site.isReady());
+    site.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&site.window));
+    site.window.hide();
+    site.window.show();
+    const auto queries = [] {
+        int count = 0;
+        for (const KestravaControl::DoorCommand &command : KestravaControl::doorCommands())
+            count += command.kind == KestravaControl::DoorCommand::QueryState;
+        return count;
+    };
+    // One tick asks each door of the online door stations shown: the gate's
+    // two and the villa's one.
+    QVERIFY(waitFor([&] { return queries() >= 3; }, 5000));
+    QTest::qWait(500);
+    QCOMPARE(queries(), 3);
 }
 
 void tst_PageLifecycle::resizePlacesTreeAndPanel()
