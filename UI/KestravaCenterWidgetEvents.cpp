@@ -26,6 +26,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 
@@ -431,9 +432,13 @@ int KestravaCenterWidget::OnACSEventOccur(const HostAlarmInfo &info)
     }
 
     QString strTemperature;
-    if (static_cast<size_t>(info.baDetail.size()) >= sizeof(HostAlarmDetail)) {
+    // The block holds every field up to the person name's first byte; the
+    // name ends at the block's end at the latest.
+    const size_t blockSize = static_cast<size_t>(info.baDetail.size());
+    if (blockSize > offsetof(HostAlarmDetail, szPersonName)) {
         HostAlarmDetail block;
-        std::memcpy(&block, info.baDetail.constData(), sizeof(block));
+        std::memset(&block, 0, sizeof(block));
+        std::memcpy(&block, info.baDetail.constData(), std::min(blockSize, sizeof(block)));
         char szCard[32] = {};
         char szReader[32] = {};
         char szPersonCode[32] = {};

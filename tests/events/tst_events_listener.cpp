@@ -284,6 +284,45 @@ private slots:
         QCOMPARE(made.first().strDetail, QString(31, QLatin1Char('A')) + " Card Open");
     }
 
+    // A block that ends inside the person name is read up to its end; one
+    // that ends before the name is not read at all.
+    void blockEndingInThePersonName_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QString>("blockName");
+        QTest::addColumn<QString>("blockText");
+        QTest::addColumn<QString>("card");
+        QTest::newRow("whole block") << int(sizeof(HostAlarmDetail)) << "Visitor Lee"
+                                     << "gate"
+                                     << "12345678";
+        QTest::newRow("name cut") << int(offsetof(HostAlarmDetail, szPersonName) + 5) << "Visit"
+                                  << "gate"
+                                  << "12345678";
+        QTest::newRow("no name byte") << int(offsetof(HostAlarmDetail, szPersonName)) << ""
+                                      << ""
+                                      << "";
+    }
+
+    void blockEndingInThePersonName()
+    {
+        QFETCH(int, size);
+        QFETCH(QString, blockName);
+        QFETCH(QString, blockText);
+        QFETCH(QString, card);
+        AlarmDetailSpec spec;
+        spec.cardNo = "12345678";
+        spec.text = "gate";
+        spec.personName = "Visitor Lee";
+        HostAlarmInfo info = KestravaControl::makeAcsEvent(148, 102, 1);
+        info.baDetail = block(spec).left(size);
+        QCOMPARE(info.baDetail.size(), size);
+        const auto made = deliver(info);
+        QCOMPARE(made.size(), 1);
+        QCOMPARE(made.first().strBlockName, blockName);
+        QCOMPARE(made.first().strBlockText, blockText);
+        QCOMPARE(made.first().strCardNumber, card);
+    }
+
     void persons_data()
     {
         QTest::addColumn<int>("kind");
