@@ -68,7 +68,13 @@ QPushButton *BuildCellButton(QWidget *pCell, const QString &name)
 
 } // namespace
 
-CVIRecordTableView::CVIRecordTableView(QWidget *parent) : KvGUI::KvTableView(parent) {}
+CVIRecordTableView::CVIRecordTableView(QWidget *parent) : KvGUI::KvTableView(parent)
+{
+    // The page may take the two signals queued.
+    qRegisterMetaType<int64_t>("int64_t");
+    qRegisterMetaType<TarvelModel::VIRecordInfo>("VIRecordInfo");
+    qRegisterMetaType<TarvelModel::VIRecordInfo>("TarvelModel::VIRecordInfo");
+}
 
 CVIRecordTableView::~CVIRecordTableView() = default;
 

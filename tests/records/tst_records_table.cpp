@@ -1,0 +1,325 @@
+// The call-record table over its sort proxy: the result and operation cells
+// of every row follow the row's record, the buttons hand the record or the
+// device on, and the columns share the width beyond the base widths.
+#include <HostSandbox.h>
+#include <PluginHostControl.h>
+
+#include <CVIRecordModel.h>
+#include <CVIRecordTableView.h>
+#include <TalkTimeSpan.h>
+
+#include <KvGUI/KvSkin.h>
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSortFilterProxyModel>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+constexpr int kTickTimeoutMs = 3000;
+
+TarvelModel::VIRecordInfo makeRecord(int64_t id, TarvelModel::VIStatus status)
+{
+    TarvelModel::VIRecordInfo record;
+    record.nDevUniqueID = id;
+    record.nBeginTime = 1700000000 + id;
+    record.strDevName = "Gate " + std::to_string(id);
+    record.emStatus = status;
+    record.nTalkTime = 42;
+    return record;
+}
+
+TarvelModel::VIStatus statusFor(int i)
+{
+    return TarvelModel::VIStatus(1 + i % 4);
+}
+
+QImage skinImage(const QString &name)
+{
+    return QImage(QStringLiteral("./Skin/%1/Kestrava/%2").arg(KvGUI::GetSkinVersion(), name))
+        .convertToFormat(QImage::Format_ARGB32);
+}
+
+// The page's arrangement: the model, a proxy sorting by role 258, the table.
+struct RecordList
+{
+    RecordList()
+    {
+        proxy.setSortRole(CVIRecordModel::SortRole);
+        proxy.setSourceModel(&model);
+        table.resize(770, 300);
+        table.SetProxyModel(&proxy);
+    }
+
+    bool add(const QList<TarvelModel::VIRecordInfo> &records)
+    {
+        QSignalSpy counted(&model, &CVIRecordModel::sgnRowCountChanged);
+        for (const TarvelModel::VIRecordInfo &record : records)
+            model.AddRecord(record);
+        return counted.wait(kTickTimeoutMs);
+    }
+
+    TarvelModel::VIRecordInfo recordAt(int row) const
+    {
+        return proxy.index(row, 0)
+            .data(CVIRecordModel::RecordRole)
+            .value<TarvelModel::VIRecordInfo>();
+    }
+    QWidget *stateCell(int row) const { return table.indexWidget(proxy.index(row, 2)); }
+    QWidget *operationCell(int row) const { return table.indexWidget(proxy.index(row, 4)); }
+
+    // Every row's cells exist and show that row's record.
+    bool cellsMatchRecords(QString *problem) const
+    {
+        for (int row = 0; row < proxy.rowCount(); ++row) {
+            QWidget *pState = stateCell(row);
+            QWidget *pOperation = operationCell(row);
+            if (!pState || !pOperation) {
+                *problem = QStringLiteral("row %1 has no cell widget").arg(row);
+                return false;
+            }
+            const auto *pText = pState->findChild<QLabel *>(QStringLiteral("labelStateText"));
+            const auto *pView = pOperation->findChild<QPushButton *>(QStringLiteral("btnView"));
+            const TarvelModel::VIRecordInfo record = recordAt(row);
+            const bool bSuccess = record.emStatus == TarvelModel::VIStatus_Success;
+            if (!pText || pText->text() != CallResultText(record.emStatus) || !pView ||
+                pView->isHidden() == bSuccess) {
+                *problem = QStringLiteral("row %1 shows another record").arg(row);
+                return false;
+            }
+        }
+        return true;
+    }
+
+    CVIRecordModel model;
+    QSortFilterProxyModel proxy;
+    CVIRecordTableView table;
+};
+
+} // namespace
+
+class tst_RecordsTable : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { m_host = std::make_unique<HostSandbox>(); }
+    void cleanup() { m_host.reset(); }
+
+    void cellsFollowTheResult_data()
+    {
+        QTest::addColumn<QString>("skin");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("hideSwitch");
+        QTest::addColumn<QString>("icon");
+        QTest::addColumn<bool>("viewShown");
+        QTest::addColumn<bool>("callShown");
+
+        for (const QString &skin : {QStringLiteral("DustyBlue"), QStringLiteral("White")}) {
+            const QByteArray s = skin.toUtf8();
+            QTest::newRow(s + " success") << skin << 1 << 0 << "list_on.png" << true << false;
+            QTest::newRow(s + " success, switch 1")
+                << skin << 1 << 1 << "list_on.png" << true << false;
+            QTest::newRow(s + " failed") << skin << 2 << 0 << "list_off.png" << false << true;
+            QTest::newRow(s + " missed") << skin << 3 << 0 << "list_off.png" << false << true;
+            QTest::newRow(s + " rejected") << skin << 4 << 0 << "list_off.png" << false << true;
+            QTest::newRow(s + " unknown") << skin << 9 << 0 << "list_off.png" << false << true;
+            QTest::newRow(s + " missed, switch 1")
+                << skin << 3 << 1 << "list_off.png" << false << false;
+        }
+    }
+
+    void cellsFollowTheResult()
+    {
+        QFETCH(QString, skin);
+        QFETCH(int, status);
+        QFETCH(int, hideSwitch);
+        QFETCH(QString, icon);
+        QFETCH(bool, viewShown);
+        QFETCH(bool, callShown);
+
+        KestravaControl::setSkinVersion(skin);
+        RecordList list;
+        QCOMPARE(list.table.HideCallButton(), 1); // hidden until the page says otherwise
+        list.table.SetHideCallButton(hideSwitch);
+        QVERIFY(list.add({makeRecord(5, TarvelModel::VIStatus(status))}));
+
+        QWidget *pState = list.stateCell(0);
+        QVERIFY(pState);
+        auto *pIcon = pState->findChild<QLabel *>(QStringLiteral("labelState"));
+        auto *pText = pState->findChild<QLabel *>(QStringLiteral("labelStateText"));
+        QVERIFY(pIcon && pText);
+        const QPixmap shown = pIcon->pixmap(Qt::ReturnByValue);
+        QVERIFY(!shown.isNull());
+        QCOMPARE(shown.toImage().convertToFormat(QImage::Format_ARGB32), skinImage(icon));
+        QCOMPARE(pIcon->size(), QSize(16, 16));
+        QCOMPARE(pText->text(), CallResultText(TarvelModel::VIStatus(status)));
+        QCOMPARE(pText->alignment(), Qt::AlignCenter);
+
+        QWidget *pOperation = list.operationCell(0);
+        QVERIFY(pOperation);
+        auto *pView = pOperation->findChild<QPushButton *>(QStringLiteral("btnView"));
+        auto *pCall = pOperation->findChild<QPushButton *>(QStringLiteral("btnVideoIntercom"));
+        QVERIFY(pView && pCall);
+        QCOMPARE(!pView->isHidden(), viewShown);
+        QCOMPARE(!pCall->isHidden(), callShown);
+        QCOMPARE(pView->size(), QSize(18, 18));
+        QVERIFY(pView->text().isEmpty() && pCall->text().isEmpty());
+        // The look comes from the skin's style file of the operation cells.
+        QVERIFY(pOperation->styleSheet().contains(QLatin1String("btnVideoIntercom")));
+    }
+
+    void buttonsHandOnTheirRow()
+    {
+        RecordList list;
+        list.table.SetHideCallButton(0);
+        QVERIFY(list.add({makeRecord(11, TarvelModel::VIStatus_Success),
+                          makeRecord(12, TarvelModel::VIStatus_Missed),
+                          makeRecord(13, TarvelModel::VIStatus_Success)}));
+        list.table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list.table));
+
+        QSignalSpy viewed(&list.table, &CVIRecordTableView::sgnViewClicked);
+        QSignalSpy called(&list.table, &CVIRecordTableView::sgnVIClicked);
+
+        // Rows, newest on top: 13, 12, 11.
+        auto *pView = list.operationCell(2)->findChild<QPushButton *>(QStringLiteral("btnView"));
+        QTest::mouseClick(pView, Qt::LeftButton);
+        QCOMPARE(viewed.count(), 1);
+        QCOMPARE(viewed.at(0).at(0).value<TarvelModel::VIRecordInfo>().nDevUniqueID, int64_t(11));
+        QCOMPARE(called.count(), 0);
+
+        auto *pCall =
+            list.operationCell(1)->findChild<QPushButton *>(QStringLiteral("btnVideoIntercom"));
+        QTest::mouseClick(pCall, Qt::LeftButton);
+        QCOMPARE(called.count(), 1);
+        QCOMPARE(called.at(0).at(0).value<int64_t>(), int64_t(12));
+        QCOMPARE(viewed.count(), 1);
+    }
+
+    void columnsShareTheWidthBeyondTheBase_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("extra");
+        QTest::newRow("narrow") << 500 << 0;
+        QTest::newRow("threshold") << 770 << 0;
+        QTest::newRow("a little wider") << 774 << 0;
+        QTest::newRow("wide") << 1020 << 50;
+        QTest::newRow("wider, rounded down") << 1024 << 50;
+    }
+
+    void columnsShareTheWidthBeyondTheBase()
+    {
+        QFETCH(int, width);
+        QFETCH(int, extra);
+        RecordList list;
+        list.table.resize(width, 300);
+        list.table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list.table));
+        const QList<int> base = {180, 200, 150, 115, 105};
+        for (int column = 0; column < 4; ++column)
+            QCOMPARE(list.table.columnWidth(column), base.at(column) + extra);
+        // The header stretches its last section over what is left.
+        QVERIFY(list.table.columnWidth(4) >= base.at(4) + extra);
+    }
+
+    void cellsFollowTheirRowsAcrossFlushes()
+    {
+        RecordList list;
+        list.table.SetHideCallButton(0);
+        QList<TarvelModel::VIRecordInfo> first;
+        for (int i = 0; i < 100; ++i)
+            first << makeRecord(100 + i, statusFor(i));
+        QVERIFY(list.add(first));
+        QString problem;
+        QVERIFY2(list.cellsMatchRecords(&problem), qPrintable(problem));
+
+        // One more at the top pushes the oldest out; the cells move with
+        // their rows and the new row gets its own.
+        QVERIFY(list.add({makeRecord(500, TarvelModel::VIStatus_Success)}));
+        QCOMPARE(list.proxy.rowCount(), 100);
+        QCOMPARE(list.recordAt(0).nDevUniqueID, int64_t(500));
+        QVERIFY2(list.cellsMatchRecords(&problem), qPrintable(problem));
+        // The oldest row's cells are discarded, not left behind.
+        QTRY_COMPARE_WITH_TIMEOUT(
+            list.table.viewport()->findChildren<QLabel *>(QStringLiteral("labelStateText")).size(),
+            100, 2000);
+
+        // More than a list at once resets the rows.
+        QList<TarvelModel::VIRecordInfo> burst;
+        for (int i = 0; i < 130; ++i)
+            burst << makeRecord(1000 + i, statusFor(i + 1));
+        QVERIFY(list.add(burst));
+        QCOMPARE(list.recordAt(0).nDevUniqueID, int64_t(1129));
+        QVERIFY2(list.cellsMatchRecords(&problem), qPrintable(problem));
+    }
+
+    void sortedRowsKeepTheirCells()
+    {
+        RecordList list;
+        list.table.SetHideCallButton(0);
+        QList<TarvelModel::VIRecordInfo> records;
+        for (int i = 0; i < 12; ++i)
+            records << makeRecord(100 + i, statusFor(i));
+        QVERIFY(list.add(records));
+        list.table.sortByColumn(2, Qt::DescendingOrder);
+        QString problem;
+        QVERIFY2(list.cellsMatchRecords(&problem), qPrintable(problem));
+
+        // The model removes by its own rows, which the sorted view shows
+        // elsewhere; the other rows must keep their cells.
+        list.model.RemoveRecord(0);
+        list.model.RemoveRecords(3, 5);
+        QCOMPARE(list.proxy.rowCount(), 8);
+        QVERIFY2(list.cellsMatchRecords(&problem), qPrintable(problem));
+
+        QVERIFY(list.add({makeRecord(900, TarvelModel::VIStatus_Reject)}));
+        QVERIFY2(list.cellsMatchRecords(&problem), qPrintable(problem));
+    }
+
+    void aModelShownDirectlyGetsCells()
+    {
+        CVIRecordModel model;
+        CVIRecordTableView table;
+        table.setModel(&model);
+        QSignalSpy counted(&model, &CVIRecordModel::sgnRowCountChanged);
+        model.AddRecord(makeRecord(1, TarvelModel::VIStatus_Failed));
+        QVERIFY(counted.wait(kTickTimeoutMs));
+        QVERIFY(table.indexWidget(model.index(0, 2)));
+        QVERIFY(table.indexWidget(model.index(0, 4)));
+    }
+
+    void anotherListTakesOverTheTable()
+    {
+        RecordList list;
+        CVIRecordModel other;
+        QSortFilterProxyModel otherProxy;
+        otherProxy.setSortRole(CVIRecordModel::SortRole);
+        otherProxy.setSourceModel(&other);
+        QSignalSpy counted(&other, &CVIRecordModel::sgnRowCountChanged);
+        other.AddRecord(makeRecord(7, TarvelModel::VIStatus_Missed));
+        QVERIFY(counted.wait(kTickTimeoutMs));
+
+        list.table.SetProxyModel(&otherProxy);
+        QCOMPARE(list.table.model(), &otherProxy);
+        QVERIFY(list.table.indexWidget(otherProxy.index(0, 2))); // cells of the rows it has
+
+        // The first list no longer reaches the table.
+        QVERIFY(list.add({makeRecord(1, TarvelModel::VIStatus_Success),
+                          makeRecord(2, TarvelModel::VIStatus_Success)}));
+        QVERIFY(!list.table.indexWidget(otherProxy.index(1, 2)));
+        const auto *pText = list.table.indexWidget(otherProxy.index(0, 2))
+                                ->findChild<QLabel *>(QStringLiteral("labelStateText"));
+        QCOMPARE(pText->text(), CallResultText(TarvelModel::VIStatus_Missed));
+    }
+
+private:
+    std::unique_ptr<HostSandbox> m_host;
+};
+
+QTEST_MAIN(tst_RecordsTable)
+#include "tst_records_table.moc"
