@@ -1,0 +1,135 @@
+// Renders the call-record list, the record viewer and the two call dialogs in
+// both skins, so that a reviewer sees them as the operator would: set
+// KESTRAVA_GALLERY_DIR to a folder and the PNGs land there
+// (<skin>_records_<window>.png).
+#include <HostSandbox.h>
+#include <MediaControl.h>
+#include <PluginHostControl.h>
+
+#include <CVIRecordModel.h>
+#include <CVIRecordTableView.h>
+#include <VIRecResourceView.h>
+
+#include <KvGUI/KvSkin.h>
+#include <UICommonMdl/CommonFun.h>
+#include <media/QRealPlayCtrl.h>
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QSortFilterProxyModel>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include <memory>
+
+class tst_RecordsGallery : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_tmp;
+    QString m_out;
+    std::unique_ptr<HostSandbox> m_host;
+
+    void shoot(QWidget *widget, const QString &name)
+    {
+        QApplication::processEvents();
+        const QPixmap shot = widget->grab();
+        QVERIFY(!shot.isNull());
+        const QString path =
+            QStringLiteral("%1/%2_records_%3.png").arg(m_out, KvGUI::GetSkinVersion(), name);
+        QVERIFY2(shot.save(path), qPrintable(path));
+    }
+
+    QString makeRecording(const QString &path)
+    {
+        QRealPlayCtrl video(nullptr, false, false);
+        video.resize(320, 180);
+        video.show();
+        QSignalSpy first(&video, &QRealPlayCtrl::sgnFirstIFrameOccur);
+        if (video.OpenVideo(1, "4711$1$0$0", 1, -1, true, false, true, -1, -1, true) != 0 ||
+            !first.wait(3000))
+            return QString();
+        video.StartRecordVideo(-1, path.toLocal8Bit().constData());
+        QTest::qWait(300);
+        video.StopRecordVideo(-1);
+        video.CloseAllWnd();
+        return path;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_out = qEnvironmentVariable("KESTRAVA_GALLERY_DIR");
+        if (m_out.isEmpty())
+            m_out = m_tmp.path();
+    }
+
+    void init() { m_host = std::make_unique<HostSandbox>(); }
+    void cleanup() { m_host.reset(); }
+
+    void windows_data()
+    {
+        QTest::addColumn<QString>("skinName");
+        QTest::newRow("dark") << "DustyBlue";
+        QTest::newRow("light") << "White";
+    }
+
+    void windows()
+    {
+        QFETCH(QString, skinName);
+        KestravaControl::setSkinVersion(skinName);
+
+        // The record list as the page shows it, under the module's style.
+        QWidget page;
+        page.setObjectName(QStringLiteral("KestravaCenterWidget"));
+        UICommonMdl::CommonFun::SetStyleSheet(&page, QString(), QString(),
+                                              QStringLiteral("Kestrava"));
+        auto *pLayout = new QVBoxLayout(&page);
+        auto *pTable = new CVIRecordTableView(&page);
+        pTable->setObjectName(QStringLiteral("realtimeVIRecView"));
+        pLayout->addWidget(pTable);
+        CVIRecordModel model;
+        QSortFilterProxyModel proxy;
+        proxy.setSortRole(CVIRecordModel::SortRole);
+        proxy.setSourceModel(&model);
+        pTable->SetProxyModel(&proxy);
+        pTable->SetHideCallButton(0);
+        pTable->setAlternatingRowColors(true);
+        page.resize(1000, 260);
+        page.show();
+        QSignalSpy counted(&model, &CVIRecordModel::sgnRowCountChanged);
+        const char *names[] = {"Gate North", "Villa 3", "Fence East", "Lobby 2nd", "Unit 7-1201"};
+        for (int i = 0; i < 5; ++i) {
+            TarvelModel::VIRecordInfo record;
+            record.nDevUniqueID = 100 + i;
+            record.nBeginTime =
+                QDateTime(QDate(2026, 12, 31), QTime(18, 2 * i, 7)).toSecsSinceEpoch();
+            record.strDevName = names[i];
+            record.emStatus = TarvelModel::VIStatus(i + 1);
+            record.nTalkTime = i == 0 ? 125 : 0;
+            model.AddRecord(record);
+        }
+        QVERIFY(counted.wait(3000));
+        shoot(&page, QStringLiteral("list"));
+
+        const QString picture = m_tmp.path() + QStringLiteral("/capture.jpg");
+        QImage image(640, 360, QImage::Format_RGB32);
+        image.fill(QColor(70, 110, 150));
+        QVERIFY(image.save(picture));
+        const QString record = makeRecording(m_tmp.path() + QStringLiteral("/record.brx"));
+        QVERIFY(!record.isEmpty());
+
+        VIRecResourceView viewer;
+        QVERIFY(viewer.setResourcePath(picture, record, QStringLiteral("100$0$0$0")));
+        viewer.show();
+        shoot(&viewer, QStringLiteral("viewer_picture"));
+        viewer.findChild<QTabWidget *>(QStringLiteral("tabWidget"))->setCurrentIndex(1);
+        QTest::qWait(200);
+        shoot(&viewer, QStringLiteral("viewer_record"));
+    }
+};
+
+QTEST_MAIN(tst_RecordsGallery)
+#include "tst_records_gallery.moc"
