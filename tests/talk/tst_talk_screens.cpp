@@ -12,9 +12,10 @@
 using namespace KestravaControl;
 using namespace TalkTest;
 
-// Renders a talk window in an answered call in both skins, and checks what an
-// operator would notice first: every text of the window and its clock fits
-// its place. The pictures go to the build folder (screens/talk/) for a look.
+// Renders a talk window in an answered call, and once the station has hung up,
+// in both skins, and checks what an operator would notice first: every text
+// of the window and its clock fits its place. The pictures go to the build
+// folder (screens/talk/) for a look.
 class tst_TalkScreens : public QObject
 {
     Q_OBJECT
@@ -62,6 +63,12 @@ private slots:
         const QImage image = window->grab().toImage();
         QVERIFY(!image.isNull());
         QVERIFY(image.save(QStringLiteral("%1/%2_call.png").arg(folder, skin)));
+        QVERIFY(SdkControl::deviceHangsUp(QString::fromLatin1(kStationNumber)));
+        QTRY_COMPARE_WITH_TIMEOUT(videoStateOf(*window).wndText,
+                                  QStringLiteral("Will close after 1 second!"), 2000);
+        QCoreApplication::processEvents();
+        QVERIFY(
+            window->grab().toImage().save(QStringLiteral("%1/%2_hungup.png").arg(folder, skin)));
         window->close();
     }
 };
