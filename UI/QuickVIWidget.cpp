@@ -118,7 +118,20 @@ int64_t QuickVIWidget::GetDevUniqueID() const
     return m_iDevUniqueID;
 }
 
+// The page sets the state when a removed device leaves the missed list empty.
+// A ring in hand keeps showing (it may be another device's, or end by
+// StopRinging next); the state becomes the one the ring returns to.
 void QuickVIWidget::SetState(QuickVIState state)
+{
+    if (m_eState == QuickVIState_Ring &&
+        (state == QuickVIState_Normal || state == QuickVIState_Missed)) {
+        m_ePrevState = state;
+        return;
+    }
+    ApplyState(state);
+}
+
+void QuickVIWidget::ApplyState(QuickVIState state)
 {
     switch (state) {
     case QuickVIState_Normal:
@@ -173,7 +186,7 @@ void QuickVIWidget::OnVIStateChanged(int64_t devUniqueID, VideoIntercomState sta
         return;
     switch (state) {
     case VideoIntercomState_Invite: {
-        SetState(QuickVIState_Ring);
+        ApplyState(QuickVIState_Ring);
         std::string number;
         if (Corvex::CVideoIntercomServerCore *core = Corvex::CVideoIntercomServerCore::Instance(0))
             core->GetNumForDevId(devUniqueID, number);
@@ -188,7 +201,7 @@ void QuickVIWidget::OnVIStateChanged(int64_t devUniqueID, VideoIntercomState sta
         break;
     case VideoIntercomState_Accepted:
     case VideoIntercomState_Rejected:
-        SetState(m_ePrevState);
+        ApplyState(m_ePrevState);
         m_iDevUniqueID = 0;
         break;
     default:
@@ -200,7 +213,7 @@ void QuickVIWidget::StopRinging(int64_t devUniqueID, bool online)
 {
     if (online || devUniqueID != m_iDevUniqueID || m_eState != QuickVIState_Ring)
         return;
-    SetState(m_ePrevState);
+    ApplyState(m_ePrevState);
     m_iDevUniqueID = 0;
 }
 
@@ -328,7 +341,7 @@ void QuickVIWidget::onQuickAcceptVIClicked()
         break;
     case QuickVIState_Ring: {
         const int64_t ringing = m_iDevUniqueID;
-        SetState(m_ePrevState);
+        ApplyState(m_ePrevState);
         m_iDevUniqueID = 0;
         emit sgnAcceptTalkClicked(ringing);
         break;
@@ -343,7 +356,7 @@ void QuickVIWidget::onCloseBtnClicked()
     if (m_eState == QuickVIState_Ring) {
         emit sgnCancelVI(m_iDevUniqueID, true, Corvex::RejectReason_Busy,
                          TarvelModel::VIStatus_Reject);
-        SetState(m_ePrevState);
+        ApplyState(m_ePrevState);
         m_iDevUniqueID = 0;
     }
     close();

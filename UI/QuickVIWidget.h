@@ -80,6 +80,7 @@ protected:
 
 private:
     void InitWidget();
+    void ApplyState(QuickVIState state);
     void LoadSkinImages();
     void Collapse();
     void Expand();

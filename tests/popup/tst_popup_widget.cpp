@@ -85,6 +85,8 @@ private slots:
     void setMissedState();
     void stopRinging_data();
     void stopRinging();
+    void removingADeviceWhileRinging_data();
+    void removingADeviceWhileRinging();
     void hubAnswersAndIgnores();
     void hubIsToldOfTheRing();
     void setStateOutOfRange_data();
@@ -408,6 +410,47 @@ void tst_PopupWidget::stopRinging()
         click(m_popup);
         QCOMPARE(missed.count(), 1);
     }
+}
+
+void tst_PopupWidget::removingADeviceWhileRinging_data()
+{
+    QTest::addColumn<int64_t>("removed");
+    QTest::addColumn<bool>("stillRinging");
+    QTest::newRow("another device") << kOtherDevice << true;
+    QTest::newRow("the ringing device") << kDevice << false;
+}
+
+void tst_PopupWidget::removingADeviceWhileRinging()
+{
+    QFETCH(int64_t, removed);
+    QFETCH(bool, stillRinging);
+    ring(kDevice);
+    // What the page does when the host removes a device.
+    m_popup->RemoveMissedRecord(removed);
+    QVERIFY(m_popup->IsMissedListEmpty());
+    m_popup->SetState(QuickVIState_Normal);
+    m_popup->StopRinging(removed, false);
+
+    QCOMPARE(m_popup->GetDevUniqueID(), stillRinging ? kDevice : int64_t(0));
+    QCOMPARE(m_popup->width(), stillRinging ? 202 : 80);
+    QSignalSpy accepted(m_popup.data(), &QuickVIWidget::sgnAcceptTalkClicked);
+    QSignalSpy missed(m_popup.data(), &QuickVIWidget::sgnMissedChanaged);
+    if (stillRinging) {
+        click(m_popup);
+        QCOMPARE(accepted.count(), 1);
+        QCOMPARE(accepted.at(0).at(0).value<int64_t>(), kDevice);
+    } else {
+        // Nothing rings any more: a missed call that the server reports shows.
+        goMissed();
+        click(m_popup);
+        QCOMPARE(missed.count(), 1);
+    }
+    // Either way the popup rests in the normal state now.
+    QCOMPARE(m_popup->width(), 80);
+    click(m_popup);
+    QCOMPARE(accepted.count(), stillRinging ? 1 : 0);
+    QCOMPARE(missed.count(), stillRinging ? 0 : 1);
+    QVERIFY(dialPad()->isVisible());
 }
 
 void tst_PopupWidget::hubAnswersAndIgnores()
