@@ -243,6 +243,18 @@ private slots:
             QVERIFY(row.iChannelID != 0);
     }
 
+    // The page follows the host's alarm listener interface but takes none of
+    // its events.
+    void alarmListenerEventsAreIgnored()
+    {
+        QCOMPARE(KestravaControl::alarmListenerCount(), 1);
+        KestravaControl::deliverAlarmEvent(KestravaControl::makeAcsEvent(104, 102, 1));
+        QVERIFY(KestravaControl::waitAlarmDeliveries());
+        KestravaControl::deliverAcsEvent(marker());
+        QTRY_COMPARE_WITH_TIMEOUT(m_rows->rows.size(), 1, 5000);
+        QVERIFY(isMarker(m_rows->rows.first())); // the marker alone
+    }
+
     // The device's offset to UTC is added to the device time.
     void deviceOffsetMovesTheEventTime()
     {
