@@ -98,21 +98,27 @@ private slots:
     {
         ThreadTimer timer;
         timer.InitTmer(10);
-        QSignalSpy spy(&timer, &ThreadTimer::SignalThreadRun);
+        // Ticks arrive on the timer's thread: count them atomically there
+        // rather than in a QSignalSpy, which is not safe to read meanwhile.
+        QAtomicInt ticks;
+        connect(
+            &timer, &ThreadTimer::SignalThreadRun, &timer, [&ticks] { ticks.ref(); },
+            Qt::DirectConnection);
         timer.Start();
-        QTRY_VERIFY_WITH_TIMEOUT(spy.count() >= 1, 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(ticks.loadAcquire() >= 1, 2000);
         timer.Stop();
-        QCoreApplication::processEvents();
-        const int stopped = spy.count();
+        const int stopped = ticks.loadAcquire();
         QTest::qWait(50);
-        QCOMPARE(spy.count(), stopped);
+        QCOMPARE(ticks.loadAcquire(), stopped);
         timer.Start();
-        QTRY_VERIFY_WITH_TIMEOUT(spy.count() > stopped, 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(ticks.loadAcquire() > stopped, 2000);
         QVERIFY(timer.ExitTimer());
         // Started again after it exited: a new thread ticks.
-        const int exited = spy.count();
+        const int exited = ticks.loadAcquire();
         QVERIFY(timer.Start());
-        QTRY_VERIFY_WITH_TIMEOUT(spy.count() > exited, 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(ticks.loadAcquire() > exited, 2000);
+        // The counter goes before the timer: no tick may reach it then.
+        QVERIFY(timer.ExitTimer());
     }
 
     void boundedExitWaitGivesUpOnALongTick()
