@@ -1096,6 +1096,10 @@ void KestravaCenterWidget::OnAcceptVIClicked(const int64_t devUniqueID)
     if (!m_bRinging)
         return;
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // The ring may have ended meanwhile (the caller cancelled, it timed
+    // out): then there is nothing left to answer.
+    if (!m_bRinging)
+        return;
     StopRinging();
     m_iRingDevUniqueID = 0;
     m_bRinging = false;

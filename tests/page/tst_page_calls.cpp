@@ -29,6 +29,7 @@ private slots:
     void cancelFromAnotherDeviceLeavesTheRing();
     void answerWithoutRingDoesNothing();
     void answerOfADeviceGoneOfflineFails();
+    void answerAfterTheCallerCancelledDoesNothing();
     void outgoingFailures_data();
     void outgoingFailures();
     void clickWhileInCallIsRefused();
@@ -347,6 +348,28 @@ void tst_PageCalls::answerOfADeviceGoneOfflineFails()
     // The page's record of an answered call that failed is not kept.
     QTest::qWait(1200);
     QVERIFY(Site::storedRecords().empty());
+}
+
+void tst_PageCalls::answerAfterTheCallerCancelledDoesNothing()
+{
+    Site site;
+    QVERIFY(site.isReady());
+    QVERIFY(site.waitForPopup());
+    QVERIFY(Sdk::deviceInvites(numberOf(kGate)));
+    QVERIFY(ringing(site, kGate));
+
+    // The cancellation is on its way to the GUI thread when the operator
+    // answers; it arrives while the answer lets events run.
+    QVERIFY(Sdk::deviceCancels(numberOf(kGate)));
+    site.page->OnAcceptVIClicked(kGate);
+
+    QVERIFY(!site.talkWindow());
+    QCOMPARE(Sdk::callCount(QStringLiteral("AcceptTalk")), 0);
+    QVERIFY(!KestravaControl::deviceInCall(kGate));
+    QVERIFY(Site::notices().isEmpty());
+    // Idle: the next invitation rings.
+    QVERIFY(Sdk::deviceInvites(numberOf(kVilla)));
+    QVERIFY(ringing(site, kVilla));
 }
 
 void tst_PageCalls::outgoingFailures_data()
