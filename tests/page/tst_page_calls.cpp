@@ -35,6 +35,7 @@ private slots:
     void clickWhileInCallIsRefused();
     void pageWithoutWindow();
     void unInitWhileRingingDeclines();
+    void unInitDuringATalkEndsAndStoresIt();
 };
 
 namespace {
@@ -476,6 +477,26 @@ void tst_PageCalls::unInitWhileRingingDeclines()
     }
     QVERIFY(reject >= 0 && stop > reject);
     site.page->UnInit();
+}
+
+void tst_PageCalls::unInitDuringATalkEndsAndStoresIt()
+{
+    Site site;
+    QVERIFY(site.isReady());
+    QVERIFY(site.waitForPopup());
+    QVERIFY(Sdk::deviceInvites(numberOf(kGate)));
+    QVERIFY(ringing(site, kGate));
+    QMetaObject::invokeMethod(site.popup(), "onQuickAcceptVIClicked");
+    QVERIFY(waitFor([&] { return site.talkWindow() && site.talkWindow()->isTalkEstablished(); }));
+
+    site.page->UnInit();
+    // The talk ended with the page: the device is free, the talk stopped,
+    // and its record was written before UnInit returned.
+    QVERIFY(!KestravaControl::deviceInCall(kGate));
+    QVERIFY(Sdk::standingTalks().isEmpty());
+    QCOMPARE(Site::storedRecords().size(), size_t(1));
+    QCOMPARE(Site::storedRecords().front().emStatus, TarvelModel::VIStatus_Success);
+    QTRY_VERIFY_WITH_TIMEOUT(!site.talkWindow(), 5000);
 }
 
 QTEST_MAIN(tst_PageCalls)
