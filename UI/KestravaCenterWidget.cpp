@@ -1367,7 +1367,10 @@ void KestravaCenterWidget::OnSaveVIRecord(const TarvelModel::VIRecordInfo &viRec
     RecordListAdd(viRecInfo);
     if (m_pQuickVIWidget && viRecInfo.emStatus == TarvelModel::VIStatus_Missed) {
         m_pQuickVIWidget->AddMissedRecord(viRecInfo);
-        if (bServer && !m_bOutgoingCall)
+        // A report of an earlier call must not end the ring of the current
+        // one: the popup would leave its ringing state for a call that still
+        // rings.
+        if (bServer && !m_bOutgoingCall && !m_bRinging)
             m_pQuickVIWidget->OnVIStateChanged(m_iRingDevUniqueID, VideoIntercomState_Cancel);
         const QString strMissed =
             tr("Missed ") + QString::fromUtf8(viRecInfo.strDevName.c_str(),

@@ -27,6 +27,7 @@ private slots:
     void filter_data();
     void filter();
     void serverReportOfAMissedCall();
+    void missedReportDuringAnotherRing();
     void missedWithoutPopupIsStillStored();
     void serverReportOfAnUnknownDeviceIsDropped();
     void recordsAreWrittenInOrder();
@@ -159,6 +160,29 @@ void tst_PageRecords::serverReportOfAMissedCall()
     // A device that the SDK forgets leaves the missed list.
     site.page->OnDealWithDelDevResponse(0, kGate, 1, false);
     QVERIFY(site.popup()->IsMissedListEmpty());
+}
+
+void tst_PageRecords::missedReportDuringAnotherRing()
+{
+    Site site;
+    QVERIFY(site.isReady());
+    QVERIFY(site.waitForPopup());
+    QVERIFY(Sdk::deviceInvites(numberOf(kVilla)));
+    QVERIFY(waitFor([&] { return site.popupRings(); }));
+
+    // The server reports an earlier missed call of the gate meanwhile.
+    Corvex::tagCALL_INFO info;
+    info.strCallerNum = numberOf(kGate).toStdString();
+    info.iDevUniqueID = kGate;
+    info.iStartTime = 1700000200;
+    info.iCallStatus = TarvelModel::VIStatus_Missed;
+    QVERIFY(Sdk::reportCallInfo(info));
+    QVERIFY(KestravaControl::waitForStoredCallRecords(1));
+    QVERIFY(!site.popup()->IsMissedListEmpty());
+    // The villa still rings in the popup and can be answered there.
+    QVERIFY(site.popupRings());
+    QMetaObject::invokeMethod(site.popup(), "onQuickAcceptVIClicked");
+    QVERIFY(waitFor([] { return Sdk::callCount(QStringLiteral("AcceptTalk")) == 1; }));
 }
 
 void tst_PageRecords::missedWithoutPopupIsStillStored()
