@@ -28,9 +28,6 @@ VIRecResourceView::VIRecResourceView(QWidget *parent)
     : KvGUI::KvDialog(parent, 1), ui(std::make_unique<Ui::VIRecResourceView>())
 {
     ui->setupUi(GetCentralWidget());
-    // Open at the size of the form; the base dialog adds its title bar above it.
-    QWidget *pForm = GetCentralWidget();
-    resize(pForm->width(), pForm->height() + sizeHint().height() - pForm->sizeHint().height());
     connect(ui->tabWidget, &QTabWidget::currentChanged, this, &VIRecResourceView::onCurrentChanged);
 
     setObjectName(QStringLiteral("VIRecResourceView"));

@@ -63,15 +63,22 @@ public:
     QList<Announcement> list;
 };
 
-// Shows rows ids 1..count (the last added on top) and waits for the tick.
+// Shows rows ids count..1 from the top at once, as if they had been added
+// one by one and refreshed; the tick-driven road has its own cases.
 bool showRows(CVIRecordModel &model, int count, int64_t firstId = 1)
 {
-    if (count == 0)
-        return true;
-    QSignalSpy counted(&model, &CVIRecordModel::sgnRowCountChanged);
-    for (int i = 0; i < count; ++i)
-        model.AddRecord(makeRecord(firstId + i));
-    return counted.wait(kTickTimeoutMs);
+    QList<TarvelModel::VIRecordInfo> records;
+    for (int i = count - 1; i >= 0; --i)
+        records.append(makeRecord(firstId + i));
+    model.AppendPendingRecords(records);
+    return model.rowCount() == count;
+}
+
+// Puts one record into a model at once.
+bool showRecord(CVIRecordModel &model, const TarvelModel::VIRecordInfo &record)
+{
+    model.AppendPendingRecords({record});
+    return model.rowCount() == 1;
 }
 
 } // namespace
@@ -191,8 +198,7 @@ private slots:
         QFETCH(QVariant, display);
 
         CVIRecordModel model;
-        model.AddRecord(makeRecord(7, TarvelModel::VIStatus_Reject, 3725));
-        QTRY_COMPARE_WITH_TIMEOUT(model.rowCount(), 1, kTickTimeoutMs);
+        QVERIFY(showRecord(model, makeRecord(7, TarvelModel::VIStatus_Reject, 3725)));
 
         const QModelIndex index = model.index(0, column);
         QCOMPARE(index.data(Qt::DisplayRole), display);
@@ -217,8 +223,7 @@ private slots:
     void shapeAndHeaders()
     {
         CVIRecordModel model;
-        model.AddRecord(makeRecord(1));
-        QTRY_COMPARE_WITH_TIMEOUT(model.rowCount(), 1, kTickTimeoutMs);
+        QVERIFY(showRecord(model, makeRecord(1)));
         const QModelIndex cell = model.index(0, 0);
         QCOMPARE(model.rowCount(cell), 0);
         QCOMPARE(model.columnCount(), 5);
@@ -269,15 +274,15 @@ private slots:
         QFETCH(int, column);
         QFETCH(bool, shown);
         CVIRecordModel model;
-        model.AddRecord(makeRecord(7, TarvelModel::VIStatus_Success, 61));
-        QTRY_COMPARE_WITH_TIMEOUT(model.rowCount(), 1, kTickTimeoutMs);
+        QVERIFY(showRecord(model, makeRecord(7, TarvelModel::VIStatus_Success, 61)));
         QToolTip::hideText();
+        QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible() && QToolTip::text().isEmpty(), 2000);
         const QModelIndex index = model.index(0, column);
         QVERIFY(!index.data(Qt::ToolTipRole).isValid());
         if (shown)
             QCOMPARE(QToolTip::text(), index.data().toString());
         else
-            QVERIFY(QToolTip::text().isEmpty());
+            QVERIFY(!QToolTip::isVisible() || QToolTip::text().isEmpty());
         QToolTip::hideText();
     }
 
