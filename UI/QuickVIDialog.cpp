@@ -29,6 +29,8 @@ int InstanceModeFromSettings()
 QuickVIDialog::QuickVIDialog(QWidget *parent)
     : KvGUI::KvDialog(parent, 1), ui(std::make_unique<Ui::QuickVIDialog>())
 {
+    // Receivers of the call request may take it queued.
+    qRegisterMetaType<int64_t>("int64_t");
     m_iInstanceMode = InstanceModeFromSettings();
     ui->setupUi(GetCentralWidget());
     setFixedSize(200, 390);

@@ -8,9 +8,16 @@
 
 #include <CVIRecordModel.h>
 #include <CVIRecordTableView.h>
+#include <DataControl.h>
+#include <DeviceControl.h>
+#include <HostServiceTable.h>
+#include <QuickVIDialog.h>
+#include <VIMissedDialog.h>
+#include <VIMissedRecordModel.h>
 #include <VIRecResourceView.h>
 
 #include <KvGUI/KvSkin.h>
+#include <TarvelComponent/VideoIntercomTreeCtrl.h>
 #include <UICommonMdl/CommonFun.h>
 #include <media/QRealPlayCtrl.h>
 
@@ -128,6 +135,51 @@ private slots:
         viewer.findChild<QTabWidget *>(QStringLiteral("tabWidget"))->setCurrentIndex(1);
         QTest::qWait(200);
         shoot(&viewer, QStringLiteral("viewer_record"));
+
+        // The two call dialogs over a site of two devices.
+        ResourceManagerList services{KestravaControl::serviceDirectory()};
+        FillHostServiceTable(services, g_hostServiceTable);
+        for (int i = 0; i < 2; ++i) {
+            KestravaControl::SiteDevice device;
+            device.id = 300 + i;
+            device.name = i == 0 ? "Gate North" : "Unit 7-1201";
+            device.ip = "10.0.0.9";
+            device.hostType = i == 0 ? 10 : 12;
+            KestravaControl::addDevice(device);
+            TarvelModel::VIDevNumInfo row;
+            row.nDevUniqueID = device.id;
+            row.strSipNum = std::to_string(8300 + i);
+            row.strDevName = device.name;
+            row.emDevType = Corvex::EM_SIPDEV_TYPE(i == 0 ? 0 : 1);
+            KestravaControl::addSipDeviceRow(row);
+        }
+        TarvelModel::VIBuildingInfo building;
+        building.nBuildingID = 9100;
+        building.nParentID = 0;
+        building.level = 0;
+        building.strName = "Park";
+        building.vecDevUniqueIDs = {300, 301};
+        KestravaControl::addBuilding(building);
+        VIMissedDialog missed(&page); // styled as the page's child
+        auto *pMissedModel = missed.findChild<VIMissedRecordModel *>();
+        QSignalSpy missedShown(pMissedModel, &VIMissedRecordModel::sgnRowCountChanged);
+        for (int i = 0; i < 3; ++i) {
+            TarvelModel::VIRecordInfo call;
+            call.nDevUniqueID = 300 + i % 2;
+            call.nBeginTime = QDateTime(QDate(2026, 12, 31), QTime(19, i, 0)).toSecsSinceEpoch();
+            call.strDevName = i % 2 == 0 ? "Gate North" : "Unit 7-1201";
+            call.emStatus = i == 2 ? TarvelModel::VIStatus_Success : TarvelModel::VIStatus_Missed;
+            missed.AddRecord(call);
+        }
+        QVERIFY(missedShown.wait(3000));
+        missed.show();
+        shoot(&missed, QStringLiteral("missed"));
+
+        QuickVIDialog quick(&page);
+        quick.findChild<TarvelComponent::VideoIntercomTreeCtrl *>()->ExpandAllItem();
+        quick.show();
+        shoot(&quick, QStringLiteral("quickcall"));
+        g_hostServiceTable = HostServiceTable();
     }
 };
 
