@@ -81,8 +81,8 @@ void Notify(const QString &strText)
     KvGUI::KvSingleton<KvGUI::KvMessageNotify>::Instance()->AddTextNotification(strText);
 }
 
-// The device's host name, or false when the host does not know it (an
-// invitation treats only -1 as unknown, an outgoing call any failure).
+// The host's answer for the device, 0 when it knows it (then with its name);
+// an invitation treats only -1 as unknown, an outgoing call any other answer.
 int DeviceInfoResult(int64_t devUniqueID, QString *pName)
 {
     TarvelLogic::IDeviceManager *pDeviceManager = DeviceManager();
