@@ -26,7 +26,7 @@ private slots:
     void ringTimeoutOutOfRangeTakesTheDefault_data();
     void ringTimeoutOutOfRangeTakesTheDefault();
     void invitationAfterUnInitDoesNotRing();
-    void cancelFromAnotherDeviceLeavesTheRing();
+    void eventsOfAnotherDeviceLeaveTheRing();
     void answerWithoutRingDoesNothing();
     void answerOfADeviceGoneOfflineFails();
     void answerAfterTheCallerCancelledDoesNothing();
@@ -300,7 +300,7 @@ void tst_PageCalls::invitationAfterUnInitDoesNotRing()
     QVERIFY(KestravaControl::callStateMarks().empty());
 }
 
-void tst_PageCalls::cancelFromAnotherDeviceLeavesTheRing()
+void tst_PageCalls::eventsOfAnotherDeviceLeaveTheRing()
 {
     Site site;
     QVERIFY(site.isReady());
@@ -308,7 +308,13 @@ void tst_PageCalls::cancelFromAnotherDeviceLeavesTheRing()
     QVERIFY(Sdk::deviceInvites(numberOf(kGate)));
     QVERIFY(ringing(site, kGate));
 
+    // Another device cancels, goes offline, loses its SIP client or is
+    // deleted: the gate keeps ringing.
     site.page->OnVIStateChanage(kVilla, VideoIntercomState_Cancel);
+    QVERIFY(KestravaControl::setDeviceOnline(kVilla, false));
+    QVERIFY(Sdk::reportDeviceSipState(numberOf(kLobby), false));
+    QVERIFY(KestravaControl::deleteDevice(kLobby));
+    Site::settle();
     QVERIFY(site.popupRings());
     QVERIFY(KestravaControl::deviceInCall(kGate));
     QVERIFY(Site::rejectReasonsFor(kGate).isEmpty());
