@@ -6,7 +6,6 @@
 
 #include <chrono>
 #include <cstring>
-#include <ctime>
 
 namespace Corvex {
 
@@ -48,9 +47,13 @@ void recordCall(const char *operation, const void *client, const std::string &nu
     SdkWorld::record(call);
 }
 
+// The wall clock in seconds, read as the module reads it: time() may lag the
+// precise clock by a few milliseconds at a second's turn.
 int64_t now()
 {
-    return int64_t(std::time(nullptr));
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
 }
 
 // Result of a declined call as the server core reports it.
