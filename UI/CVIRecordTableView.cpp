@@ -1,6 +1,7 @@
 #include "CVIRecordTableView.h"
 
 #include "CVIRecordModel.h"
+#include "Int64MetaType.h"
 #include "TalkTimeSpan.h"
 
 #include <KvGUI/KvSkin.h>
@@ -71,7 +72,7 @@ QPushButton *BuildCellButton(QWidget *pCell, const QString &name)
 CVIRecordTableView::CVIRecordTableView(QWidget *parent) : KvGUI::KvTableView(parent)
 {
     // The page may take the two signals queued.
-    qRegisterMetaType<int64_t>("int64_t");
+    Kestrava::RegisterInt64MetaType();
     qRegisterMetaType<TarvelModel::VIRecordInfo>("VIRecordInfo");
     qRegisterMetaType<TarvelModel::VIRecordInfo>("TarvelModel::VIRecordInfo");
 }

@@ -2,6 +2,7 @@
 
 #include "CVIRecordModel.h"
 #include "CVIRecordTableView.h"
+#include "Int64MetaType.h"
 #include "QuickVIWidget.h"
 #include "TalkDialog.h"
 #include "VIConfig.h"
@@ -121,7 +122,7 @@ KestravaCenterWidget::KestravaCenterWidget(QWidget *parent)
 
     ui->setupUi(this);
 
-    qRegisterMetaType<qlonglong>("int64_t");
+    Kestrava::RegisterInt64MetaType();
     qRegisterMetaType<VideoIntercomState>("VideoIntercomState");
 
     m_bOutgoingCall = false;

@@ -1,6 +1,7 @@
 #include "QuickVIDialog.h"
 
 #include "HostServiceTable.h"
+#include "Int64MetaType.h"
 #include "ui_QuickVIDialog.h"
 
 #include <Corvex/CVideoIntercomServerCore.h>
@@ -30,7 +31,7 @@ QuickVIDialog::QuickVIDialog(QWidget *parent)
     : KvGUI::KvDialog(parent, 1), ui(std::make_unique<Ui::QuickVIDialog>())
 {
     // Receivers of the call request may take it queued.
-    qRegisterMetaType<int64_t>("int64_t");
+    Kestrava::RegisterInt64MetaType();
     m_iInstanceMode = InstanceModeFromSettings();
     ui->setupUi(GetCentralWidget());
     setFixedSize(200, 390);

@@ -1,6 +1,7 @@
 #include "VIMissedRecordTableView.h"
 
 #include "HostServiceTable.h"
+#include "Int64MetaType.h"
 #include "VIMissedRecordModel.h"
 
 #include <KvGUI/KvSkin.h>
@@ -48,7 +49,7 @@ QString DeviceName(const TarvelModel::VIRecordInfo &record)
 VIMissedRecordTableView::VIMissedRecordTableView(QWidget *parent) : KvGUI::KvTableView(parent)
 {
     // The dialog passes the signal on; its receivers may take it queued.
-    qRegisterMetaType<int64_t>("int64_t");
+    Kestrava::RegisterInt64MetaType();
 }
 
 VIMissedRecordTableView::~VIMissedRecordTableView() = default;

@@ -1,6 +1,7 @@
 #include "VIPannelWidget.h"
 
 #include "GraphicsButtonItem.h"
+#include "Int64MetaType.h"
 
 #include <QFontMetrics>
 #include <QGraphicsLineItem>
@@ -87,8 +88,7 @@ VIPannelWidget::VIPannelWidget(const QString &qstrName, const QString &qstrText,
     setAcceptHoverEvents(true);
     // The engine may have registered the name already for its own 64-bit
     // type; a second registration under another type only adds a warning.
-    if (QMetaType::type("int64_t") == QMetaType::UnknownType)
-        qRegisterMetaType<int64_t>("int64_t");
+    Kestrava::RegisterInt64MetaType();
     RegisterDoorStatusMetaTypes();
 
     const QColor textColour = isWhiteSkin() ? QColor(35, 38, 41) : QColor(238, 238, 238);

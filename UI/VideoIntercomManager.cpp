@@ -2,6 +2,7 @@
 
 #include "ExternalCommand.h"
 #include "HostServiceTable.h"
+#include "Int64MetaType.h"
 #include "VIConfig.h"
 
 #include <QMessageLogger>
@@ -95,7 +96,7 @@ VideoIntercomManager::VideoIntercomManager(QObject *parent) : QObject(parent)
     m_pSipTalkCore->SetPassword(decipherText(GetSipPasswordCipher()));
 
     connect(&m_registerTimer, &QTimer::timeout, this, &VideoIntercomManager::onRegisterTimeout);
-    qRegisterMetaType<qlonglong>("int64_t");
+    Kestrava::RegisterInt64MetaType();
     // Client handles cross from SDK threads as plain pointers.
     qRegisterMetaType<void *>("const void*");
     qRegisterMetaType<VideoIntercomState>("VideoIntercomState");
