@@ -122,6 +122,17 @@ int main(int argc, char *argv[])
             exitCode = 1;
         }
         window.show();
+        // The site's stations register with the PC's SIP server once it runs,
+        // as real ones do; the page learns of each from its SIP state.
+        QTimer::singleShot(0, &window, [] {
+            for (const Corvex::tagSIP_NUMADNDEV_INFO &entry :
+                 KestravaControl::SdkControl::entries()) {
+                const QString number = QString::fromStdString(entry.strSipNum);
+                if (entry.emDevType != Corvex::EM_SIPDEV_FENN &&
+                    KestravaControl::SdkControl::isDeviceRegistered(number))
+                    KestravaControl::SdkControl::reportDeviceSipState(number, true, 1000);
+            }
+        });
 
         bool shot = false;
         auto takeScreenshot = [&] {
