@@ -1280,6 +1280,11 @@ void KestravaCenterWidget::OnRingTimeout()
 
 void KestravaCenterWidget::OnVideoIntercomFinished()
 {
+    // A released window says sgnClose once more when its deferred delete
+    // destroys it; by then the call in hand may be a new one, which must
+    // not be given up.
+    if (sender() && sender() != m_pTalkDialog)
+        return;
     if (m_pTalkDialog) {
         TalkDialog *pTalkDialog = m_pTalkDialog;
         m_pTalkDialog = nullptr;

@@ -36,6 +36,8 @@ private slots:
     void pageWithoutWindow();
     void unInitWhileRingingDeclines();
     void unInitDuringATalkEndsAndStoresIt();
+    void releasedWindowLeavesTheNextCall_data();
+    void releasedWindowLeavesTheNextCall();
 };
 
 namespace {
@@ -44,6 +46,22 @@ bool ringing(Site &site, int64_t id)
 {
     return waitFor([&] { return site.popupRings() && KestravaControl::deviceInCall(id); });
 }
+
+// Holds an object's deferred delete back, so that a test can choose when it
+// is destroyed.
+class DeferredDeleteHold : public QObject
+{
+public:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::DeferredDelete) {
+            held = true;
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+    bool held = false;
+};
 
 } // namespace
 
@@ -503,6 +521,58 @@ void tst_PageCalls::unInitDuringATalkEndsAndStoresIt()
     QCOMPARE(Site::storedRecords().size(), size_t(1));
     QCOMPARE(Site::storedRecords().front().emStatus, TarvelModel::VIStatus_Success);
     QTRY_VERIFY_WITH_TIMEOUT(!site.talkWindow(), 5000);
+}
+
+void tst_PageCalls::releasedWindowLeavesTheNextCall_data()
+{
+    QTest::addColumn<bool>("nextIncoming");
+    QTest::newRow("next call rings") << true;
+    QTest::newRow("next call placed") << false;
+}
+
+void tst_PageCalls::releasedWindowLeavesTheNextCall()
+{
+    QFETCH(bool, nextIncoming);
+    Site site;
+    QVERIFY(site.isReady());
+    QVERIFY(site.waitForPopup());
+
+    site.page->OnVIClicked(kVilla);
+    QPointer<TalkDialog> finished = site.talkWindow();
+    QVERIFY(finished);
+    DeferredDeleteHold hold;
+    finished->installEventFilter(&hold);
+    QVERIFY(Sdk::deviceHangsUp(numberOf(kVilla)));
+    QVERIFY(waitFor([&] { return hold.held && !KestravaControl::deviceInCall(kVilla); }));
+
+    // The next call is in hand before the finished window is destroyed.
+    QPointer<TalkDialog> next;
+    if (nextIncoming) {
+        QVERIFY(Sdk::deviceInvites(numberOf(kGate)));
+        QVERIFY(ringing(site, kGate));
+    } else {
+        site.page->OnVIClicked(kGate);
+        for (TalkDialog *window : site.window.findChildren<TalkDialog *>()) {
+            if (window != finished)
+                next = window;
+        }
+        QVERIFY(next);
+    }
+    QVERIFY(finished);
+    delete finished.data();
+    Site::settle();
+
+    QVERIFY(KestravaControl::deviceInCall(kGate));
+    if (nextIncoming) {
+        QVERIFY(site.popupRings());
+    } else {
+        QVERIFY(next);
+        QVERIFY(next->isVisible());
+    }
+    // Still busy: another invitation is declined.
+    QVERIFY(Sdk::deviceInvites(numberOf(kLobby)));
+    QVERIFY(waitFor([] { return !Site::rejectReasonsFor(kLobby).isEmpty(); }));
+    QCOMPARE(Site::rejectReasonsFor(kLobby), QVector<int>{Corvex::RejectReason_Busy});
 }
 
 QTEST_MAIN(tst_PageCalls)
