@@ -7,6 +7,7 @@
 
 #include <QMessageLogger>
 #include <QMutexLocker>
+#include <QWaitCondition>
 
 #include <cstring>
 #include <utility>
@@ -51,7 +52,37 @@ std::string decipherText(const QByteArray &cipher)
 
 } // namespace
 
-VideoIntercomManager::VideoIntercomManager(QObject *parent) : QObject(parent)
+struct VideoIntercomManager::SetUpGate
+{
+    QMutex mutex;
+    QWaitCondition left;
+    int iRunning = 0; // guarded by mutex
+};
+
+// Holds one running call set-up on the gate for as long as it lives.
+class VideoIntercomManager::SetUpPass
+{
+public:
+    explicit SetUpPass(std::shared_ptr<SetUpGate> pGate) : m_pGate(std::move(pGate))
+    {
+        QMutexLocker locker(&m_pGate->mutex);
+        ++m_pGate->iRunning;
+    }
+    ~SetUpPass()
+    {
+        QMutexLocker locker(&m_pGate->mutex);
+        if (--m_pGate->iRunning == 0)
+            m_pGate->left.wakeAll();
+    }
+    SetUpPass(const SetUpPass &) = delete;
+    SetUpPass &operator=(const SetUpPass &) = delete;
+
+private:
+    const std::shared_ptr<SetUpGate> m_pGate;
+};
+
+VideoIntercomManager::VideoIntercomManager(QObject *parent)
+    : QObject(parent), m_pSetUpGate(std::make_shared<SetUpGate>())
 {
     QSystem *pSystem = QSystem::GetInstance();
     const bool bFirstFlag = pSystem->m_bServerCoreFlag1;
@@ -117,8 +148,21 @@ VideoIntercomManager::~VideoIntercomManager()
     if (m_pServerCore)
         m_pServerCore->delVICallCallBack(this);
     stop();
+    // stop() has ended the talk, so a set-up still inside the SDK's
+    // StartTalk returns soon; it still uses the user agent, the mutex and
+    // the client map on its way out.
+    waitForSetUpsToLeave();
     m_pExternalCommand.reset();
     m_pSipTalkCore.reset();
+}
+
+void VideoIntercomManager::waitForSetUpsToLeave()
+{
+    // Only the gate's own mutex is held here: the set-ups need m_mutex to
+    // leave.
+    QMutexLocker locker(&m_pSetUpGate->mutex);
+    while (m_pSetUpGate->iRunning > 0)
+        m_pSetUpGate->left.wait(&m_pSetUpGate->mutex);
 }
 
 void VideoIntercomManager::start()
@@ -312,6 +356,9 @@ void VideoIntercomManager::clearCurrentTalk()
 bool VideoIntercomManager::startTalk(int64_t devUniqueID, Corvex::MediaDataCallBack pCallback,
                                      void *pUser)
 {
+    // First of the locals, so that it goes last: the set-up has then left
+    // the engine.
+    const SetUpPass pass(m_pSetUpGate);
     if (!m_pSipTalkCore) {
         VI_WARNING("Q_NULLPTR == m_pSipTalkCore");
         return false;

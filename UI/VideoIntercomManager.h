@@ -116,6 +116,13 @@ private:
     void clearCurrentTalk();
     void emitStateForClient(const void *pSipTalkClient, VideoIntercomState state);
     void emitStateForNumber(const std::string &strNumber, VideoIntercomState state);
+    void waitForSetUpsToLeave();
+
+    // Counts the call set-ups (startTalk) running on other threads, so that
+    // the destructor can wait for them to leave. Shared with each set-up, so
+    // that the one leaving last never touches a freed engine.
+    struct SetUpGate;
+    class SetUpPass;
 
     std::unique_ptr<Corvex::SipTalkCore> m_pSipTalkCore;
     Corvex::CVideoIntercomServerCore *m_pServerCore = nullptr;
@@ -131,4 +138,5 @@ private:
     int m_iLocalPort = 0;
     std::string m_strOwnSipNum;
     int m_iServerCoreMode = 0;
+    std::shared_ptr<SetUpGate> m_pSetUpGate;
 };

@@ -6,8 +6,14 @@
 #include <Wait.h>
 
 #include <QFuture>
+#include <QSemaphore>
 #include <QTest>
 #include <QtConcurrent>
+
+#include <atomic>
+#include <pthread.h>
+#include <signal.h>
+#include <time.h>
 
 using namespace KestravaControl;
 using EngineTest::WarningRecorder;
@@ -23,6 +29,71 @@ void countFrames(void *, Corvex::MediaDataType, char *, int, void *)
 
 const int64_t kDoorStation = 11;
 const int64_t kNoNumber = 99;
+
+// Holds another thread where it is, from a signal handler, until released or
+// for at most kHoldMs: it stands for a thread that is slow to go on. Only
+// async-signal-safe calls and lock-free atomics inside the handler.
+class ThreadHold
+{
+public:
+    static const int kHoldMs = 500;
+
+    ThreadHold()
+    {
+        s_held = false;
+        s_release = false;
+        s_over = false;
+        struct sigaction action = {};
+        action.sa_handler = &ThreadHold::handle;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGUSR1, &action, &m_previous);
+    }
+    ~ThreadHold()
+    {
+        s_release = true;
+        KestravaControl::waitFor([] { return !s_held || s_over; }, 5000);
+        sigaction(SIGUSR1, &m_previous, nullptr);
+    }
+    ThreadHold(const ThreadHold &) = delete;
+    ThreadHold &operator=(const ThreadHold &) = delete;
+
+    // True once the thread is held.
+    bool hold(pthread_t thread)
+    {
+        return pthread_kill(thread, SIGUSR1) == 0 &&
+               KestravaControl::waitFor([] { return s_held.load(); }, 5000);
+    }
+    // The held thread has gone on again (its hold ran out).
+    bool isOver() const { return s_over; }
+
+private:
+    static void handle(int)
+    {
+        s_held = true;
+        timespec start;
+        clock_gettime(CLOCK_MONOTONIC, &start);
+        for (;;) {
+            timespec now;
+            clock_gettime(CLOCK_MONOTONIC, &now);
+            const long elapsedMs =
+                (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
+            if (s_release || elapsedMs >= kHoldMs)
+                break;
+            const timespec nap = {0, 1000000};
+            nanosleep(&nap, nullptr);
+        }
+        s_over = true;
+    }
+
+    static std::atomic<bool> s_held;
+    static std::atomic<bool> s_release;
+    static std::atomic<bool> s_over;
+    struct sigaction m_previous = {};
+};
+
+std::atomic<bool> ThreadHold::s_held{false};
+std::atomic<bool> ThreadHold::s_release{false};
+std::atomic<bool> ThreadHold::s_over{false};
 
 } // namespace
 
@@ -331,6 +402,41 @@ private slots:
         WarningRecorder recorder;
         engine->stopTalk(kDoorStation);
         QCOMPARE(recorder.warnings(), QStringList{"stop talk with invalid id 0:11"});
+    }
+
+    // The page stops and deletes the engine while the call is still being
+    // placed. The stop ends the SDK's StartTalk, but the SDK may take its
+    // time to return from it: the set-up's thread is held there. The engine
+    // must not be gone before the set-up has left it; the set-up answers
+    // false.
+    void destroyDuringSetUp()
+    {
+        HostSandbox host;
+        auto engine = engineWithPc(Registered);
+        QVERIFY(engine);
+        SdkControl::setStartTalkResult(0, 20000);
+        VideoIntercomManager *const pEngine = engine.get();
+        QSemaphore workerKnown;
+        pthread_t worker{};
+        QFuture<bool> setUp = QtConcurrent::run([pEngine, &worker, &workerKnown] {
+            worker = pthread_self();
+            workerKnown.release();
+            return pEngine->startTalk(kDoorStation, &countFrames, nullptr);
+        });
+        QVERIFY(workerKnown.tryAcquire(1, 5000));
+        QTRY_COMPARE_WITH_TIMEOUT(SdkControl::talksInSetUp(), QStringList{"1001"}, 5000);
+
+        ThreadHold hold;
+        QVERIFY(hold.hold(worker));
+        engine->stop();
+        engine.reset();
+        QVERIFY2(hold.isOver(), "the engine was gone while the set-up was still in it");
+
+        QTRY_VERIFY_WITH_TIMEOUT(setUp.isFinished(), 5000);
+        QCOMPARE(setUp.result(), false);
+        QCOMPARE(SdkControl::calls(QStringLiteral("StartTalk")).value(0).result, 0);
+        QCOMPARE(SdkControl::standingTalks(), QStringList());
+        QCOMPARE(SdkControl::talksInSetUp(), QStringList());
     }
 
     // A hang-up while the call is being placed already finds the set-up's
