@@ -563,8 +563,10 @@ void TalkDialog::mediaDataCallback(void *pSdk, Corvex::MediaDataType emType, cha
 void TalkDialog::audioCodecCallback(char *pData, unsigned long ulDataLen, void *pUser)
 {
     TalkDialog *self = static_cast<TalkDialog *>(pUser);
-    if (!self || self->m_bMicrophoneMute.load() || !self->m_pIntercomManager)
+    if (!self || self->m_bMicrophoneMute.load())
         return;
-
-    self->m_pIntercomManager->sendTalk(self->m_iDevUniqueID, pData, static_cast<int>(ulDataLen));
+    VideoIntercomManager *const pIntercomManager = self->m_pIntercomManager.data();
+    if (!pIntercomManager)
+        return;
+    pIntercomManager->sendTalk(self->m_iDevUniqueID, pData, static_cast<int>(ulDataLen));
 }

@@ -5,6 +5,7 @@
 #include <TarvelModel/VIRecordInfo.h>
 
 #include <QDateTime>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <atomic>
@@ -82,7 +83,9 @@ private:
     void disconnectWidgets();
 
     std::unique_ptr<Ui_TalkDialog> ui;
-    VideoIntercomManager *m_pIntercomManager = nullptr;
+    // Guarded: the page may delete its engine before the window, even while
+    // the window still waits for a set-up.
+    QPointer<VideoIntercomManager> m_pIntercomManager;
     int64_t m_iDevUniqueID = 0;
     bool m_bVideoOpened = false;
     bool m_bAutoCapture = true;

@@ -351,6 +351,55 @@ private slots:
         QTest::qWait(200);
         QCOMPARE(SdkControl::mediaFrameCount(), frames);
     }
+
+    // The page releases its engine while the window still waits for the
+    // set-up, which has already succeeded: then the window goes, from inside
+    // that wait. Either the page finished the window first (its UnInit order)
+    // or not; the window's end must not reach for the engine that is gone.
+    void theWindowGoingAfterTheEngineLeavesItAlone_data()
+    {
+        QTest::addColumn<bool>("finishedFirst");
+        QTest::newRow("finished, engine gone, window gone") << true;
+        QTest::newRow("engine gone, window gone unfinished") << false;
+    }
+
+    void theWindowGoingAfterTheEngineLeavesItAlone()
+    {
+        QFETCH(bool, finishedFirst);
+        Site site;
+        QVERIFY(site.isReady());
+        SdkControl::setStartTalkResult(0, 0);
+        auto window = site.makeWindow();
+        QSignalSpy records(window.get(), &TalkDialog::sgnSaveVIRec);
+        QSignalSpy closes(window.get(), &TalkDialog::sgnClose);
+
+        // Queued before the set-up starts, so it runs in the window's wait
+        // ahead of the set-up's own end, which it waits for.
+        bool setUpDone = false;
+        bool talkWasPlaced = false;
+        TalkDialog *raw = window.get();
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [&] {
+                setUpDone = QThreadPool::globalInstance()->waitForDone(5000);
+                talkWasPlaced = talkStands();
+                if (finishedFirst)
+                    raw->finishAndClose();
+                site.engine->stop();
+                site.engine.reset();
+                window.reset();
+            },
+            Qt::QueuedConnection);
+        QVERIFY(!raw->startVideoIntercom());
+
+        QVERIFY(setUpDone);
+        QVERIFY(talkWasPlaced);
+        QVERIFY(!window);
+        QVERIFY(!talkStands());
+        QCOMPARE(records.count(), 1);
+        QCOMPARE(recordAt(records, 0).emStatus, TarvelModel::VIStatus_Failed);
+        QVERIFY(closes.isEmpty());
+    }
 };
 
 QTEST_MAIN(tst_TalkCall)
