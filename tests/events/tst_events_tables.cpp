@@ -175,7 +175,7 @@ private slots:
         const QString out = qEnvironmentVariableIsSet("KESTRAVA_GALLERY_DIR")
                                 ? qEnvironmentVariable("KESTRAVA_GALLERY_DIR")
                                 : tmp.path();
-        for (const QString kind : {QStringLiteral("acs"), QStringLiteral("alarm")}) {
+        for (const QString &kind : {QStringLiteral("acs"), QStringLiteral("alarm")}) {
             QWidget page;
             page.setObjectName(QStringLiteral("wgtContainer"));
             UICommonMdl::CommonFun::SetStyleSheet(&page, QString(), QString(),
