@@ -408,8 +408,20 @@ void KestravaCenterWidget::Init(ResourceManagerList *pResourceManagerList)
 
 void KestravaCenterWidget::UnInit()
 {
+    const bool bRunning = m_pVideoIntercomManager != nullptr;
     if (TarvelLogic::IDeviceManager *pDeviceManager = DeviceManager())
         pDeviceManager->RemoveObserver(this);
+
+    // Every event row must reach the single write below: leave the event
+    // listeners first (their removal waits for the host threads), then let
+    // the rows already sent arrive while the devices they are checked
+    // against are still known.
+    if (std::shared_ptr<AlarmEventManager> pAlarms = AlarmEventManager::Instance()) {
+        pAlarms->RemoveAlarmListener(this);
+        pAlarms->RemoveACSListener(this);
+    }
+    if (bRunning)
+        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
 
     if (m_iRingDevUniqueID != 0) {
         OnCancelTalk(m_iRingDevUniqueID, true, Corvex::RejectReason_Busy,
@@ -465,10 +477,6 @@ void KestravaCenterWidget::UnInit()
     TarvelModel::VideoTalkDataManager::UnInstance();
     TarvelModel::VIParkDataManagerEx::UnInstance();
 
-    if (std::shared_ptr<AlarmEventManager> pAlarms = AlarmEventManager::Instance()) {
-        pAlarms->RemoveAlarmListener(this);
-        pAlarms->RemoveACSListener(this);
-    }
     if (g_hostServiceTable.m_pDoorManager)
         g_hostServiceTable.m_pDoorManager->RemoveObserver(this);
 

@@ -53,6 +53,9 @@ struct SiteSpec
     // Further online door stations on building 100, ids 200, 201, ... with
     // these SIP numbers.
     std::vector<std::string> extraNumbers;
+    // The host's device kind of the four stations; 10 to 13 are kinds whose
+    // access-control events the page lists.
+    int stationHostType = 1;
 };
 
 class Site
@@ -69,10 +72,11 @@ public:
                                 : spec.ringTimeoutText);
         }
         bool ok = host.isValid();
-        ok = addStation(kGate, "Gate A", Corvex::EM_SIPDEV_ZELK, true, {1, 2}) && ok;
-        ok = addStation(kVilla, "Villa B", Corvex::EM_SIPDEV_VILLA, true, {1}) && ok;
-        ok = addStation(kFence, "Fence C", Corvex::EM_SIPDEV_FENCE, false, {}) && ok;
-        ok = addStation(kLobby, "Lobby D", Corvex::EM_SIPDEV_QELT, true, {}) && ok;
+        const int kind = spec.stationHostType;
+        ok = addStation(kGate, "Gate A", Corvex::EM_SIPDEV_ZELK, true, {1, 2}, kind) && ok;
+        ok = addStation(kVilla, "Villa B", Corvex::EM_SIPDEV_VILLA, true, {1}, kind) && ok;
+        ok = addStation(kFence, "Fence C", Corvex::EM_SIPDEV_FENCE, false, {}, kind) && ok;
+        ok = addStation(kLobby, "Lobby D", Corvex::EM_SIPDEV_QELT, true, {}, kind) && ok;
         KestravaControl::SdkControl::setDeviceRegistered(numberOf(kGate), true);
         KestravaControl::SdkControl::setDeviceRegistered(numberOf(kVilla), true);
 
@@ -84,7 +88,7 @@ public:
         for (size_t i = 0; i < spec.extraNumbers.size(); ++i) {
             const int64_t id = 200 + int64_t(i);
             ok = addStation(id, ("Extra " + std::to_string(i)).c_str(), Corvex::EM_SIPDEV_ZELK,
-                            true, {1}, spec.extraNumbers.at(i)) &&
+                            true, {1}, 1, spec.extraNumbers.at(i)) &&
                  ok;
             building.vecDevUniqueIDs.push_back(id);
         }
@@ -186,13 +190,14 @@ public:
 
 private:
     static bool addStation(int64_t id, const char *name, Corvex::EM_SIPDEV_TYPE kind, bool online,
-                           const std::vector<int> &doors, const std::string &number = std::string())
+                           const std::vector<int> &doors, int hostType = 1,
+                           const std::string &number = std::string())
     {
         KestravaControl::SiteDevice device;
         device.id = id;
         device.name = name;
         device.ip = "10.0.0." + std::to_string(id);
-        device.hostType = 1;
+        device.hostType = hostType;
         device.online = online;
         for (int door : doors) {
             KestravaControl::SiteChannel channel;

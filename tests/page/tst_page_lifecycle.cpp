@@ -35,6 +35,7 @@ private slots:
     void initWithoutListDoesNothing();
     void popupComesOnTheNextPass();
     void unInitReleasesAndLeavesTheHost();
+    void unInitWritesEventsStillOnTheirWay();
     void recoveryEvent_data();
     void recoveryEvent();
     void showingTwicePollsOncePerTick();
@@ -204,6 +205,36 @@ void tst_PageLifecycle::unInitReleasesAndLeavesTheHost()
     site.page->UnInit();
     QCOMPARE(KestravaControl::callRecordWrites(), writes);
     QCOMPARE(KestravaControl::eventBatches(), 0);
+}
+
+void tst_PageLifecycle::unInitWritesEventsStillOnTheirWay()
+{
+    SiteSpec spec;
+    spec.stationHostType = 10;
+    Site site(spec);
+    QVERIFY(site.isReady());
+    Site::settle();
+
+    // Two host threads report access events; their rows wait in the GUI
+    // thread's queue when the host unloads the module.
+    KestravaControl::deliverAcsEvent(KestravaControl::makeAcsEvent(104, kGate, 1), 0);
+    KestravaControl::deliverAcsEvent(KestravaControl::makeAcsEvent(104, kVilla, 1), 1);
+    QVERIFY(KestravaControl::waitAlarmDeliveries());
+    QCOMPARE(KestravaControl::eventBatches(), 0);
+
+    site.page->UnInit();
+    QCOMPARE(KestravaControl::acsListenerCount(), 0);
+    QCOMPARE(KestravaControl::alarmListenerCount(), 0);
+    QCOMPARE(KestravaControl::eventBatches(), 1);
+    const auto stored = KestravaControl::storedEvents();
+    QCOMPARE(stored.size(), size_t(2));
+    QSet<int64_t> devices;
+    for (const TarvelLogic::_EventInfo &row : stored)
+        devices.insert(row.iDeviceID);
+    QCOMPARE(devices, (QSet<int64_t>{kGate, kVilla}));
+
+    site.page->UnInit();
+    QCOMPARE(KestravaControl::eventBatches(), 1);
 }
 
 void tst_PageLifecycle::recoveryEvent_data()
