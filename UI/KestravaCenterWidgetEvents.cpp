@@ -738,6 +738,18 @@ void KestravaCenterWidget::OnUpdateACSDataDB()
     trel::DMutexLocker lock(m_eventRowMutex);
     if (m_vecPendingEventRows.empty() || !m_pVideoTalkDataManager)
         return;
+    // With the timer stopped the page has shut down: UnInit's flush was the
+    // last write and the host's data manager is released since, so rows
+    // that write was refused are given up unwritten.
+    if (!m_eventFlushTimer.isActive()) {
+        trel::DPrintLog::instance()->Log(kLogSource, __LINE__,
+                                         "KestravaCenterWidget::OnUpdateACSDataDB", "",
+                                         trel::LOG_ERROR, "page shut down, %d refused rows dropped",
+                                         static_cast<int>(m_vecPendingEventRows.size()));
+        m_vecPendingEventRows.clear();
+        m_iRefusedEventFlushes = 0;
+        return;
+    }
     if (m_pVideoTalkDataManager->BatchWriteAlarmInfo(m_vecPendingEventRows)) {
         m_vecPendingEventRows.clear();
         m_iRefusedEventFlushes = 0;

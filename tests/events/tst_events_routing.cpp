@@ -274,17 +274,32 @@ private slots:
         QVERIFY(!storedHas(103));
     }
 
-    // Shut-down writes what waits; a second shut-down writes nothing.
+    // Shut-down writes what waits; a second shut-down (the destructor's)
+    // writes nothing, not even rows the last write was refused: the page has
+    // released the host's data manager by then.
+    void unInitWritesWhatWaits_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<size_t>("stored");
+        QTest::newRow("written") << false << size_t(1);
+        QTest::newRow("refused") << true << size_t(0);
+    }
+
     void unInitWritesWhatWaits()
     {
+        QFETCH(bool, refused);
+        QFETCH(size_t, stored);
         m_site->page->OnUpdateACSDataDB();
+        KestravaControl::setEventBatchFailAtRow(refused ? 0 : -1);
         emitFromHostThread(m_site->page.get(), {row(102, 104, 2)});
         QTRY_COMPARE_WITH_TIMEOUT(m_site->acsTable()->eventModel()->rowCount(), 1, 5000);
         m_site->page->UnInit();
-        QCOMPARE(KestravaControl::storedEvents().size(), size_t(1));
+        QCOMPARE(KestravaControl::storedEvents().size(), stored);
+        KestravaControl::setEventBatchFailAtRow(-1);
         const int batches = KestravaControl::eventBatches();
         m_site->page->UnInit();
         QCOMPARE(KestravaControl::eventBatches(), batches);
+        QCOMPARE(KestravaControl::storedEvents().size(), stored);
     }
 
     // Each tab shows its own list; clicking the checked tab keeps it.
