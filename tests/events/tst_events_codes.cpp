@@ -6,11 +6,24 @@
 
 #include <EventCodeTable.h>
 
+#include <QTranslator>
 #include <QtTest>
 
 namespace {
 
 enum Flag { Cleared, Set, Kept };
+
+// A translator that answers every text with its context and source, so that
+// a test sees which context a text was translated in.
+class ContextMarkingTranslator : public QTranslator
+{
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char *context, const char *source, const char *, int) const override
+    {
+        return QStringLiteral("[%1]%2").arg(QLatin1String(context), QLatin1String(source));
+    }
+};
 
 } // namespace
 
@@ -180,6 +193,48 @@ private slots:
             QCOMPARE(gotList, listType);
             QCOMPARE(gotFlag, flag == Kept ? preset : flag == Set);
         }
+    }
+
+    // The code texts are translated in the context "QObject", except the
+    // state texts of code 2 and the text of code 127, which are the page's;
+    // the brackets around the state text are not translated.
+    void translationContexts_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("state");
+        QTest::addColumn<int>("doorTextMode");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("card open") << 108 << 1 << 0 << "[QObject]Card Open";
+        QTest::newRow("door always close")
+            << 127 << 1 << 0 << "[KestravaCenterWidget]Door Always Close";
+        QTest::newRow("2 occurred")
+            << 2 << 1 << 0 << "[QObject]External Alarm([KestravaCenterWidget]Occur)";
+        QTest::newRow("2 disappeared")
+            << 2 << 2 << 0 << "[QObject]External Alarm([KestravaCenterWidget]Disappear)";
+        QTest::newRow("106 before the first row")
+            << 106 << 1 << 0 << "[QObject]Manage Open All Doors";
+        QTest::newRow("106 afterwards") << 106 << 1 << 2 << "[QObject]Remote Open";
+        QTest::newRow("579") << 579 << 1 << 0 << "[QObject]Target Recognition Unlock";
+        QTest::newRow("10000") << 10000 << 1 << 0 << "[QObject]Access Control Offline";
+        QTest::newRow("10001") << 10001 << 1 << 0 << "[QObject]Close Door Failed";
+        QTest::newRow("80000") << 80000 << 1 << 0 << "[QObject]Led Device Offline";
+    }
+
+    void translationContexts()
+    {
+        QFETCH(int, code);
+        QFETCH(int, state);
+        QFETCH(int, doorTextMode);
+        QFETCH(QString, text);
+        HostSandbox host;
+        ContextMarkingTranslator translator;
+        QVERIFY(QCoreApplication::installTranslator(&translator));
+        QString got;
+        int list = 0;
+        bool flag = true;
+        GetEventCodeInfo(code, state, doorTextMode, &got, &list, &flag);
+        QCoreApplication::removeTranslator(&translator);
+        QCOMPARE(got, text);
     }
 
     // The two host offline codes leave a line in the print log.
