@@ -7,6 +7,8 @@
 
 #include <AlarmEvent/HostAlarmDetail.h>
 
+#include <QTranslator>
+
 #include <cstring>
 
 using namespace EventsTest;
@@ -27,6 +29,20 @@ bool isMarker(const EventListInfo_t &row)
 {
     return row.iEventType == 104 && row.iChannelNo == 2;
 }
+
+// Answers every text with its context and source while installed, so that a
+// test sees which context a text was translated in.
+class ContextMarkingTranslator : public QTranslator
+{
+public:
+    ContextMarkingTranslator() { QCoreApplication::installTranslator(this); }
+    ~ContextMarkingTranslator() override { QCoreApplication::removeTranslator(this); }
+    bool isEmpty() const override { return false; }
+    QString translate(const char *context, const char *source, const char *, int) const override
+    {
+        return QStringLiteral("[%1]%2").arg(QLatin1String(context), QLatin1String(source));
+    }
+};
 
 struct Expected
 {
@@ -411,6 +427,47 @@ private slots:
         QCOMPARE(row.strDetail, detail);
         QCOMPARE(row.strCardNumber, card);
         QCOMPARE(row.uPersonCode, personCodeOut);
+    }
+
+    // The listener's own texts: the event vocabulary (person kinds, "Duress
+    // Card", "No Mask", "Device Offline") in the context "QObject", the
+    // brackets and the direction in the page's.
+    void translationContexts()
+    {
+        TarvelModel::_PERSON person;
+        person.uPersonID = 5;
+        person.strPersonNo = "P0005";
+        person.strName = "Mara";
+        person.strCardNo = "12345678";
+        TarvelModel::_PERSON_CARD personCard;
+        personCard.strCardNo = "12345678";
+        personCard.bDuress = true;
+        person.vecCards.push_back(personCard);
+        QVERIFY(KestravaControl::addPerson(person, QStringLiteral("PC-5")));
+
+        ContextMarkingTranslator translator;
+        AlarmDetailSpec spec;
+        spec.cardNo = "12345678";
+        spec.readerNo = "1";
+        spec.maskWorn = false;
+        HostAlarmInfo info = KestravaControl::makeAcsEvent(108, 102, 1);
+        info.baDetail = block(spec);
+        const auto made = deliver(info);
+        QCOMPARE(made.size(), 1);
+        const QString page = QStringLiteral("[KestravaCenterWidget]");
+        QCOMPARE(made.first().strName, "Garage/Door 1 " + page + "In");
+        QCOMPARE(made.first().strDetail, "Mara" + page + "(P0005 [QObject]Normal User" + page +
+                                             "([QObject]Duress Card" + page + ") " + page +
+                                             ") [QObject]Card Open[QObject]No Mask");
+
+        QVERIFY(KestravaControl::setDeviceOnline(102, false));
+        QVERIFY(KestravaControl::waitDeviceDeliveries());
+        deliver(marker());
+        const auto offline =
+            std::find_if(m_rows->rows.cbegin(), m_rows->rows.cend(),
+                         [](const EventListInfo_t &r) { return r.iEventType == 10000; });
+        QVERIFY(offline != m_rows->rows.cend());
+        QCOMPARE(offline->strDetail, QStringLiteral("[QObject]Device Offline"));
     }
 
     // Cards are padded as the host configures them; a card that names nobody
