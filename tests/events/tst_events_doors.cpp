@@ -11,6 +11,7 @@
 
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTranslator>
 
 using namespace EventsTest;
 using KestravaControl::DoorCommand;
@@ -29,6 +30,20 @@ QStringList commandTexts(DoorCommand::Kind kind)
     }
     return out;
 }
+
+// Answers every text with its context and source while installed, so that a
+// test sees which context a text was translated in.
+class ContextMarkingTranslator : public QTranslator
+{
+public:
+    ContextMarkingTranslator() { QCoreApplication::installTranslator(this); }
+    ~ContextMarkingTranslator() override { QCoreApplication::removeTranslator(this); }
+    bool isEmpty() const override { return false; }
+    QString translate(const char *context, const char *source, const char *, int) const override
+    {
+        return QStringLiteral("[%1]%2").arg(QLatin1String(context), QLatin1String(source));
+    }
+};
 
 } // namespace
 
@@ -192,6 +207,35 @@ private slots:
             QCOMPARE(stored[k].strRecvTime, stored[k].strEventTime);
         }
         QVERIFY(stored[0].strEventTime < stored[1].strEventTime);
+    }
+
+    // The prompts and the command rows are the page's texts; the answers'
+    // details belong to the event vocabulary ("QObject").
+    void translationContexts()
+    {
+        ContextMarkingTranslator translator;
+        const QString page = QStringLiteral("[KestravaCenterWidget]");
+        m_site->page->OnAlwaysOpen();
+        check("Garage");
+        KestravaControl::scriptMessageBoxAnswer(KvGUI::KvMessageBox::Confirm);
+        m_site->page->OnDoorReset();
+        const auto boxes = KestravaControl::messageBoxesShown();
+        QCOMPARE(boxes.size(), 2);
+        QCOMPARE(boxes[0].title, page + "Prompt");
+        QCOMPARE(boxes[0].text, page + "Please select door first.");
+        QCOMPARE(boxes[1].title, page + "Prompt");
+        QCOMPARE(boxes[1].text, page + "Are you sure to Reset door status?");
+        QTRY_COMPARE_WITH_TIMEOUT(m_rows->rows.size(), 2, 5000);
+        QCOMPARE(m_rows->rows[0].strName, page + "Selected ACS Control");
+        QCOMPARE(m_rows->rows[0].strDetail, page + "Manage Get Right of All Doors");
+
+        KestravaControl::deliverDoorResult(1159, 102, 1, 5);
+        KestravaControl::deliverDoorResult(1160, 102, 1, 5);
+        KestravaControl::deliverDoorResult(1160, 102, 1, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(m_rows->rows.size(), 5, 5000);
+        QCOMPARE(m_rows->rows[2].strDetail, QStringLiteral("[QObject]Open Door Failed"));
+        QCOMPARE(m_rows->rows[3].strDetail, QStringLiteral("[QObject]Close Door Failed"));
+        QCOMPARE(m_rows->rows[4].strDetail, QStringLiteral("[QObject]Remote Close"));
     }
 
     // Declining the question commands nothing and records nothing.
