@@ -475,6 +475,8 @@ void KestravaCenterWidget::UnInit()
 
     TarvelModel::VIRecDBManager::UnInstance();
     TarvelModel::VideoTalkDataManager::UnInstance();
+    // Released: nothing may write through it after shut-down.
+    m_pVideoTalkDataManager = nullptr;
     TarvelModel::VIParkDataManagerEx::UnInstance();
 
     if (g_hostServiceTable.m_pDoorManager)
