@@ -11,7 +11,9 @@
 #include <QApplication>
 #include <QGraphicsView>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStyleOptionGraphicsItem>
 #include <QTemporaryDir>
@@ -24,6 +26,67 @@ using namespace PanelTest;
 using Doors = QVector<QPair<int, bool>>;
 
 Q_DECLARE_METATYPE(VICallStatus_e)
+
+// A paint device that keeps the texts drawn on it and their fonts, so that a
+// test reads what the operator would read rather than pixels.
+class TextRecorder : public QPaintDevice
+{
+    class Engine : public QPaintEngine
+    {
+    public:
+        Engine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+        bool begin(QPaintDevice *) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState &) override {}
+        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+        void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+        void drawPath(const QPainterPath &) override {}
+        void drawTextItem(const QPointF &, const QTextItem &item) override
+        {
+            texts.append(item.text());
+            fonts.append(item.font());
+        }
+        Type type() const override { return QPaintEngine::User; }
+        QStringList texts;
+        QList<QFont> fonts;
+    };
+    QSize m_size;
+    mutable Engine m_engine;
+
+public:
+    explicit TextRecorder(const QSize &size) : m_size(size) {}
+    QPaintEngine *paintEngine() const override { return &m_engine; }
+    const QStringList &texts() const { return m_engine.texts; }
+    QFont fontOf(const QString &text) const
+    {
+        return m_engine.fonts.value(m_engine.texts.indexOf(text));
+    }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+            return m_size.width();
+        case PdmHeight:
+            return m_size.height();
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            // The screen's, so that texts measure as they do on screen.
+            return qRound(QGuiApplication::primaryScreen()->logicalDotsPerInch());
+        case PdmDepth:
+            return 32;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        default:
+            return 0;
+        }
+    }
+};
 
 // Device cells as the operator sees and uses them: states, doors, the missed
 // mark, the images of each state and the clicks that reach the page.
@@ -368,6 +431,41 @@ private slots:
 
     // Mouse clicks in the panel reach the page's signals with the device's
     // whole 64-bit id and the door's channel, and only from enabled buttons.
+    // The status of a cell is read whole at the skin's font in its 60 pixels
+    // beside the indicator, in both skins.
+    void statusLabelsWhole_data()
+    {
+        QTest::addColumn<QString>("skin");
+        QTest::newRow("dark") << "DustyBlue";
+        QTest::newRow("light") << "White";
+    }
+
+    void statusLabelsWhole()
+    {
+        QFETCH(QString, skin);
+        KestravaControl::setSkinVersion(skin);
+        auto view = panel(
+            {record(201, VICallStatus_Ready, Corvex::EM_SIPDEV_ZELK, Doors{{1, false}, {2, true}}),
+             record(202, VICallStatus_Unregistered, Corvex::EM_SIPDEV_ZELK,
+                    Doors{{1, false}, {2, true}}),
+             record(203, VICallStatus_Offline, Corvex::EM_SIPDEV_ZELK,
+                    Doors{{1, false}, {2, true}})});
+        QVERIFY(view);
+        QWidget *viewport = view->GetGraphicsView()->viewport();
+        TextRecorder recorder(viewport->size());
+        viewport->render(&recorder);
+
+        for (const char *status : {"Call Ready", "Unregistered", "Device Offline"}) {
+            const QString text = QCoreApplication::translate("VIPannelWidget", status);
+            QVERIFY2(recorder.texts().contains(text), qPrintable(recorder.texts().join('|')));
+            const QFont font = recorder.fontOf(text);
+            QVERIFY2(QFontMetrics(font, &recorder).horizontalAdvance(text) <= 60, qPrintable(text));
+            QVERIFY2(font.pixelSize() >= 8, qPrintable(text));
+        }
+        // Labels that fit keep the skin's font.
+        QCOMPARE(recorder.fontOf(QStringLiteral("1")).pixelSize(), viewport->font().pixelSize());
+    }
+
     void clicks()
     {
         QFETCH(int, status);
@@ -609,11 +707,16 @@ private slots:
                  skin == "White" ? QColor(204, 204, 204) : QColor(69, 69, 69));
         QCOMPARE(texts(cell(*view, 0)).first()->defaultTextColor(), text);
         // The indicator's label, right of its image, in the label colour.
-        bool labelDrawn = false;
-        for (int x = 32; x < 88 && !labelDrawn; ++x)
-            for (int y = 114; y < 132 && !labelDrawn; ++y)
-                labelDrawn = at(0, QPointF(x, y)) == label;
-        QVERIFY(labelDrawn);
+        // Its strokes reach the colour up to the smoothing of a small font.
+        int nearest = 255;
+        for (int x = 32; x < 88; ++x)
+            for (int y = 114; y < 132; ++y) {
+                const QColor c = at(0, QPointF(x, y));
+                nearest = qMin(nearest, qMax(qAbs(c.red() - label.red()),
+                                             qMax(qAbs(c.green() - label.green()),
+                                                  qAbs(c.blue() - label.blue()))));
+            }
+        QVERIFY2(nearest <= 24, qPrintable(QString::number(nearest)));
         QCOMPARE(texts(cell(*view, 1)).first()->toPlainText(), QStringLiteral("Garden Villa 3"));
         QCOMPARE(texts(cell(*view, 7)).first()->toPlainText(), QStringLiteral("Unknown"));
     }
