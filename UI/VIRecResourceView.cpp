@@ -8,6 +8,7 @@
 
 #include <QFileInfo>
 #include <QImage>
+#include <QSignalBlocker>
 #include <QtDebug>
 
 namespace {
@@ -70,13 +71,18 @@ bool VIRecResourceView::setResourcePath(const QString &strPicPath, const QString
             ui->pictureWidget->SetImage(image, 1, false);
         else
             Notify(QT_TRANSLATE_NOOP("VIRecResourceView", "Open capture picture failed!"));
-    } else {
-        ui->tabWidget->removeTab(ui->tabWidget->indexOf(ui->tabPicture));
     }
 
-    if (!bRecord)
-        ui->tabWidget->removeTab(ui->tabWidget->indexOf(ui->tabRecord));
-    else if (!bPicture)
+    {
+        // Removing the picture tab makes the record tab current; that is not
+        // the operator opening it (the recording alone is started below, once).
+        const QSignalBlocker blocker(ui->tabWidget);
+        if (!bPicture)
+            ui->tabWidget->removeTab(ui->tabWidget->indexOf(ui->tabPicture));
+        if (!bRecord)
+            ui->tabWidget->removeTab(ui->tabWidget->indexOf(ui->tabRecord));
+    }
+    if (bRecord && !bPicture)
         openLocalRecord();
 
     ui->tabWidget->setCurrentIndex(0);

@@ -161,6 +161,21 @@ private slots:
         QVERIFY(player(view).playing);
     }
 
+    // With the recording alone its tab is the only one from the start: the
+    // viewer opens the recording once, and a refusal brings one notice.
+    void aRecordingAloneIsOpenedOnce()
+    {
+        KestravaControl::setMediaFailure(QStringLiteral("PlayRecord"), 7);
+        VIRecResourceView view;
+        QTest::ignoreMessage(QtWarningMsg, "Open local record failed!");
+        QVERIFY(view.setResourcePath(QString(), m_record, QLatin1String(kPlayParam)));
+        KestravaControl::setMediaFailure(QStringLiteral("PlayRecord"), 0);
+        QVERIFY(!player(view).playing);
+        QCOMPARE(KestravaControl::notifications().size(), 1);
+        QCOMPARE(KestravaControl::notifications().at(0).text,
+                 QStringLiteral("Open local record failed!"));
+    }
+
     void aPictureThatIsNoImageLeavesAnEmptyTab()
     {
         const QString broken = m_dir->path() + QStringLiteral("/broken.jpg");
