@@ -1,5 +1,6 @@
 #include "CVIRecordModel.h"
 
+#include "RecordListFlush.h"
 #include "TalkTimeSpan.h"
 
 #include <QCursor>
@@ -32,16 +33,6 @@ void RegisterStatusConversion()
         return true;
     }();
     Q_UNUSED(registered);
-}
-
-QList<TarvelModel::VIRecordInfo> NewestFirst(const QList<TarvelModel::VIRecordInfo> &records,
-                                             int count)
-{
-    QList<TarvelModel::VIRecordInfo> rows;
-    rows.reserve(count);
-    for (int i = records.size() - 1; i >= records.size() - count; --i)
-        rows.append(records.at(i));
-    return rows;
 }
 
 } // namespace
@@ -113,35 +104,7 @@ void CVIRecordModel::timerEvent(QTimerEvent *event)
     if (event->timerId() != m_iTimerId || !m_bPending)
         return;
     m_bPending = false;
-    const QList<TarvelModel::VIRecordInfo> queued = m_listPending;
-    m_listPending.clear();
-    FlushPendingRecords(queued);
-}
-
-void CVIRecordModel::FlushPendingRecords(const QList<TarvelModel::VIRecordInfo> &records)
-{
-    const int n = records.size();
-    if (n == 0)
-        return;
-    const int r = m_listRecords.size();
-    if (n < MaxRows) {
-        const int overflow = n - std::max(0, MaxRows - r);
-        if (overflow > 0) {
-            emit sgnRowsRemove(r - overflow, r - 1);
-            beginRemoveRows(QModelIndex(), r - overflow, r - 1);
-            m_listRecords.erase(m_listRecords.end() - overflow, m_listRecords.end());
-            endRemoveRows();
-        }
-        beginInsertRows(QModelIndex(), 0, n - 1);
-        m_listRecords = NewestFirst(records, n) + m_listRecords;
-        endInsertRows();
-    } else {
-        emit sgnRowsRemove(0, r - 1);
-        beginResetModel();
-        m_listRecords = NewestFirst(records, MaxRows);
-        endResetModel();
-    }
-    emit sgnRowCountChanged(m_listRecords.size());
+    RecordListFlush::MoveQueueOnTop(*this, m_listRecords, m_listPending, MaxRows);
 }
 
 void CVIRecordModel::AppendPendingRecords(const QList<TarvelModel::VIRecordInfo> &records)

@@ -60,7 +60,8 @@ protected:
     void timerEvent(QTimerEvent *event) override;
 
 private:
-    void FlushPendingRecords(const QList<TarvelModel::VIRecordInfo> &records);
+    friend class RecordListFlush;
+
     QString DisplayText(const TarvelModel::VIRecordInfo &record, int column) const;
 
     QList<TarvelModel::VIRecordInfo> m_listRecords;

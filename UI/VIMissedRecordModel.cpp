@@ -1,11 +1,11 @@
 #include "VIMissedRecordModel.h"
 
+#include "RecordListFlush.h"
+
 #include <QCursor>
 #include <QDateTime>
 #include <QTimerEvent>
 #include <QToolTip>
-
-#include <algorithm>
 
 VIMissedRecordModel::VIMissedRecordModel(QObject *parent) : QAbstractTableModel(parent)
 {
@@ -43,38 +43,7 @@ void VIMissedRecordModel::timerEvent(QTimerEvent *event)
     if (event->timerId() != m_iTimerId || !m_bPending)
         return;
     m_bPending = false;
-    const QList<TarvelModel::VIRecordInfo> queued = m_listPending;
-    m_listPending.clear();
-    FlushPendingRecords(queued);
-}
-
-void VIMissedRecordModel::FlushPendingRecords(const QList<TarvelModel::VIRecordInfo> &records)
-{
-    const int n = records.size();
-    if (n == 0)
-        return;
-    const int r = m_listRecords.size();
-    if (n < MaxRows) {
-        const int overflow = n - std::max(0, MaxRows - r);
-        if (overflow > 0) {
-            emit sgnRowsRemove(r - overflow, r - 1);
-            beginRemoveRows(QModelIndex(), r - overflow, r - 1);
-            m_listRecords.erase(m_listRecords.end() - overflow, m_listRecords.end());
-            endRemoveRows();
-        }
-        beginInsertRows(QModelIndex(), 0, n - 1);
-        for (const TarvelModel::VIRecordInfo &record : records)
-            m_listRecords.prepend(record);
-        endInsertRows();
-    } else {
-        emit sgnRowsRemove(0, r - 1);
-        beginResetModel();
-        m_listRecords.clear();
-        for (int i = n - MaxRows; i < n; ++i)
-            m_listRecords.prepend(records.at(i));
-        endResetModel();
-    }
-    emit sgnRowCountChanged(m_listRecords.size());
+    RecordListFlush::MoveQueueOnTop(*this, m_listRecords, m_listPending, MaxRows);
 }
 
 QModelIndex VIMissedRecordModel::parent(const QModelIndex &child) const

@@ -45,7 +45,7 @@ protected:
     void timerEvent(QTimerEvent *event) override;
 
 private:
-    void FlushPendingRecords(const QList<TarvelModel::VIRecordInfo> &records);
+    friend class RecordListFlush;
 
     QList<TarvelModel::VIRecordInfo> m_listRecords;
     int m_iTimerId = 0;
