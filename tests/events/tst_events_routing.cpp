@@ -3,6 +3,8 @@
 // and the event panel's tabs and show button.
 #include "EventsPageFixture.h"
 
+#include <GalleryShot.h>
+
 #include <QAbstractButton>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -379,15 +381,10 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(m_site->acsTable()->eventModel()->rowCount(), 1, 5000);
 
         QTemporaryDir tmp;
-        const QString out = qEnvironmentVariableIsSet("KESTRAVA_GALLERY_DIR")
-                                ? qEnvironmentVariable("KESTRAVA_GALLERY_DIR")
-                                : tmp.path();
+        const QString out = GalleryFolder(tmp);
         for (const char *tab : {"pushButtonACSEvent", "pushButtonAlarmEvent"}) {
             page->findChild<QPushButton *>(tab)->click();
-            QCoreApplication::processEvents();
-            const QPixmap shot = page->grab();
-            QVERIFY(!shot.isNull());
-            QVERIFY(shot.save(QStringLiteral("%1/%2_page_%3.png").arg(out, skinName, tab)));
+            SaveGalleryShot(page, QStringLiteral("%1/%2_page_%3.png").arg(out, skinName, tab));
         }
     }
 };

@@ -1,5 +1,6 @@
 // The two event tables: newest row on top, at most 100 rows, centred cells,
 // header texts in each class's own context, and the column widths.
+#include <GalleryShot.h>
 #include <HostSandbox.h>
 #include <PluginHostControl.h>
 
@@ -172,9 +173,7 @@ private slots:
         HostSandbox host;
         KestravaControl::setSkinVersion(skinName);
         QTemporaryDir tmp;
-        const QString out = qEnvironmentVariableIsSet("KESTRAVA_GALLERY_DIR")
-                                ? qEnvironmentVariable("KESTRAVA_GALLERY_DIR")
-                                : tmp.path();
+        const QString out = GalleryFolder(tmp);
         for (const QString &kind : {QStringLiteral("acs"), QStringLiteral("alarm")}) {
             QWidget page;
             page.setObjectName(QStringLiteral("wgtContainer"));
@@ -192,9 +191,7 @@ private slots:
                                 acs ? "Remote Open" : "Always Open");
             page.show();
             QVERIFY(QTest::qWaitForWindowExposed(&page));
-            const QPixmap shot = page.grab();
-            QVERIFY(!shot.isNull());
-            QVERIFY(shot.save(QStringLiteral("%1/%2_events_%3.png").arg(out, skinName, kind)));
+            SaveGalleryShot(&page, QStringLiteral("%1/%2_events_%3.png").arg(out, skinName, kind));
             table->setParent(nullptr);
         }
     }

@@ -4,6 +4,7 @@
 // folder and only their rendering is checked.
 #include <DataControl.h>
 #include <DeviceControl.h>
+#include <GalleryShot.h>
 #include <GuiControl.h>
 #include <HostSandbox.h>
 #include <MediaControl.h>
@@ -55,11 +56,7 @@ class tst_GuiGallery : public QObject
 
     void shoot(QWidget *widget, const QString &name)
     {
-        QApplication::processEvents();
-        const QPixmap shot = widget->grab();
-        QVERIFY(!shot.isNull());
-        const QString path = QStringLiteral("%1/%2_%3.png").arg(m_out, skin(), name);
-        QVERIFY2(shot.save(path), qPrintable(path));
+        SaveGalleryShot(widget, QStringLiteral("%1/%2_%3.png").arg(m_out, skin(), name));
     }
 
     // A page-like container styled with the module's sheet, as the page is.
@@ -115,12 +112,7 @@ class tst_GuiGallery : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        m_out = qEnvironmentVariable("KESTRAVA_GALLERY_DIR");
-        if (m_out.isEmpty())
-            m_out = m_tmp.path();
-    }
+    void initTestCase() { m_out = GalleryFolder(m_tmp); }
 
     void init() { m_host = std::make_unique<HostSandbox>(); }
     void cleanup() { m_host.reset(); }

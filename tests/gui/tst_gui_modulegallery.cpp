@@ -2,6 +2,7 @@
 // that a reviewer sees the skin where it is used: set KESTRAVA_GALLERY_DIR to
 // a folder and the PNGs land there (<skin>_module_<window>.png).
 #include <DeviceControl.h>
+#include <GalleryShot.h>
 #include <HostSandbox.h>
 #include <PluginHostControl.h>
 
@@ -33,21 +34,13 @@ class tst_GuiModuleGallery : public QObject
 
     void shoot(QWidget *widget, const QString &name)
     {
-        QApplication::processEvents();
-        const QPixmap shot = widget->grab();
-        QVERIFY(!shot.isNull());
-        const QString path =
-            QStringLiteral("%1/%2_module_%3.png").arg(m_out, KvGUI::GetSkinVersion(), name);
-        QVERIFY2(shot.save(path), qPrintable(path));
+        SaveGalleryShot(
+            widget,
+            QStringLiteral("%1/%2_module_%3.png").arg(m_out, KvGUI::GetSkinVersion(), name));
     }
 
 private slots:
-    void initTestCase()
-    {
-        m_out = qEnvironmentVariable("KESTRAVA_GALLERY_DIR");
-        if (m_out.isEmpty())
-            m_out = m_tmp.path();
-    }
+    void initTestCase() { m_out = GalleryFolder(m_tmp); }
 
     void init() { m_host = std::make_unique<HostSandbox>(); }
     void cleanup() { m_host.reset(); }

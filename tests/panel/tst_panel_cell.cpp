@@ -1,6 +1,7 @@
 #include "PanelTestSupport.h"
 
 #include <DeviceControl.h>
+#include <GalleryShot.h>
 #include <HostSandbox.h>
 #include <PluginHostControl.h>
 
@@ -146,12 +147,7 @@ class tst_PanelCell : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        m_shots = qEnvironmentVariable("KESTRAVA_GALLERY_DIR");
-        if (m_shots.isEmpty())
-            m_shots = m_tmp.path();
-    }
+    void initTestCase() { m_shots = GalleryFolder(m_tmp); }
 
     void init()
     {

@@ -2,6 +2,7 @@
 // both skins, so that a reviewer sees them as the operator would: set
 // KESTRAVA_GALLERY_DIR to a folder and the PNGs land there
 // (<skin>_records_<window>.png).
+#include <GalleryShot.h>
 #include <HostSandbox.h>
 #include <MediaControl.h>
 #include <PluginHostControl.h>
@@ -41,12 +42,9 @@ class tst_RecordsGallery : public QObject
 
     void shoot(QWidget *widget, const QString &name)
     {
-        QApplication::processEvents();
-        const QPixmap shot = widget->grab();
-        QVERIFY(!shot.isNull());
-        const QString path =
-            QStringLiteral("%1/%2_records_%3.png").arg(m_out, KvGUI::GetSkinVersion(), name);
-        QVERIFY2(shot.save(path), qPrintable(path));
+        SaveGalleryShot(
+            widget,
+            QStringLiteral("%1/%2_records_%3.png").arg(m_out, KvGUI::GetSkinVersion(), name));
     }
 
     QString makeRecording(const QString &path)
@@ -66,12 +64,7 @@ class tst_RecordsGallery : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        m_out = qEnvironmentVariable("KESTRAVA_GALLERY_DIR");
-        if (m_out.isEmpty())
-            m_out = m_tmp.path();
-    }
+    void initTestCase() { m_out = GalleryFolder(m_tmp); }
 
     void init() { m_host = std::make_unique<HostSandbox>(); }
     void cleanup() { m_host.reset(); }
