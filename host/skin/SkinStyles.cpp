@@ -51,10 +51,12 @@ QTreeView { background: @base; alternate-background-color: @alternate; color: @t
 QTreeView::item { min-height: 28px; border: none; }
 QTreeView::item:hover { background: @hover; }
 QTreeView::item:selected { background: @selection; color: @text; }
-QHeaderView { background: @panel; border: none; }
+/* The bold face is the header's own font, not only its sections': the header
+   measures its texts with its own font when it elides them. */
+QHeaderView { background: @panel; border: none; font-weight: bold; }
 QHeaderView::section { background: @panel; color: @textDim; border: none;
                        border-right: 1px solid @border; border-bottom: 1px solid @border;
-                       padding: 0 6px; min-height: 30px; font-weight: bold; }
+                       padding: 0 6px; min-height: 30px; }
 QHeaderView::section:last { border-right: none; }
 
 /* ---- the page ---- */

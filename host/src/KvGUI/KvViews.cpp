@@ -21,6 +21,8 @@ KvBaseView::KvBaseView(QWidget *parent) : QTreeView(parent)
     header()->setDefaultAlignment(Qt::AlignCenter);
     header()->setHighlightSections(false);
     header()->setStretchLastSection(true);
+    // A header text wider than its column ends in an ellipsis, not cut at both ends.
+    header()->setTextElideMode(Qt::ElideRight);
 }
 
 KvBaseView::~KvBaseView() = default;
