@@ -88,6 +88,21 @@ void SimulateMenu::finish()
     m_worker.waitForDone();
 }
 
+QString SimulateMenu::deviceOfNumber(const QString &sipNumber)
+{
+    for (const SimDevice &device : siteDevices()) {
+        if (!sipNumber.isEmpty() && device.sipNumber == sipNumber)
+            return label(device);
+    }
+    return QString();
+}
+
+void SimulateMenu::deviceCalls(const QString &sipNumber)
+{
+    run(tr("%1 calls").arg(deviceOfNumber(sipNumber)),
+        [sipNumber] { return KestravaControl::SdkControl::deviceInvites(sipNumber); });
+}
+
 void SimulateMenu::run(const QString &what, std::function<bool()> action)
 {
     if (m_finished)
@@ -126,10 +141,7 @@ void SimulateMenu::rebuild()
         const QString name = label(device);
         if (!device.sipNumber.isEmpty()) {
             const QString number = device.sipNumber;
-            calls->addAction(name, this, [this, name, number] {
-                run(tr("%1 calls").arg(name),
-                    [number] { return KestravaControl::SdkControl::deviceInvites(number); });
-            });
+            calls->addAction(name, this, [this, number] { deviceCalls(number); });
             cancels->addAction(name, this, [this, name, number] {
                 run(tr("%1 cancels its call").arg(name),
                     [number] { return KestravaControl::SdkControl::deviceCancels(number); });

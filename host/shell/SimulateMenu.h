@@ -23,6 +23,13 @@ public:
     // Waits for the actions already chosen; none runs afterwards.
     void finish();
 
+    // The menu's name of the site's device with the SIP number, empty when
+    // no device of the site has it.
+    static QString deviceOfNumber(const QString &sipNumber);
+    // The device with the SIP number calls the PC, as its "Device calls"
+    // entry does.
+    void deviceCalls(const QString &sipNumber);
+
 private:
     void rebuild();
     void run(const QString &what, std::function<bool()> action);

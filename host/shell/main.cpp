@@ -14,16 +14,24 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
 
 // Time for the page's own start-up passes before a screenshot.
 constexpr int kSettleMs = 800;
+
+// How often a simulated call looks whether the popup rings yet.
+constexpr int kRingPollMs = 50;
 
 QString pluginFile()
 {
@@ -32,6 +40,74 @@ QString pluginFile()
     if (QFileInfo::exists(besideBinary))
         return besideBinary;
     return QStringLiteral(KESTRAVA_PLUGIN_FILE);
+}
+
+// The page's incoming-call popup, once the page has built it.
+QWidget *callPopup(QWidget *window)
+{
+    return window->findChild<QWidget *>(QStringLiteral("QuickVIWidget"));
+}
+
+// A ringing popup names the caller on its label; at rest the label is empty.
+bool isRinging(QWidget *window)
+{
+    QWidget *popup = callPopup(window);
+    if (!popup || !popup->isVisible())
+        return false;
+    const auto *label = popup->findChild<QLabel *>(QStringLiteral("label"));
+    return label && !label->text().isEmpty();
+}
+
+// The page's talk window, while it is shown.
+bool isTalking(QWidget *window)
+{
+    const QWidget *talk = window->findChild<QWidget *>(QStringLiteral("TalkDialog"));
+    return talk && talk->isVisible();
+}
+
+// A left click on the widget, as the operator's mouse gives it.
+void click(QWidget *widget)
+{
+    QPointer<QWidget> target(widget);
+    const QPointF local(widget->width() / 2.0, widget->height() / 2.0);
+    const QPointF global = widget->mapToGlobal(local.toPoint());
+    QMouseEvent press(QEvent::MouseButtonPress, local, local, global, Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &press);
+    if (!target)
+        return;
+    QMouseEvent release(QEvent::MouseButtonRelease, local, local, global, Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &release);
+}
+
+// What the operator sees of the host window: the window itself with every
+// other visible window of the application (popups, talk windows, dialogs)
+// drawn over it at its place, cut to the host window's area.
+QPixmap composedGrab(QWidget *window)
+{
+    QPixmap shot = window->grab();
+    QPainter painter(&shot);
+    const QPoint origin = window->mapToGlobal(QPoint(0, 0));
+    QList<QWidget *> others;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget != window && widget->isVisible() && !widget->isMinimized())
+            others.append(widget);
+    }
+    // Windows that stay on top are drawn last, above the others.
+    std::stable_sort(others.begin(), others.end(), [](const QWidget *a, const QWidget *b) {
+        return !a->windowFlags().testFlag(Qt::WindowStaysOnTopHint) &&
+               b->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    });
+    for (QWidget *widget : qAsConst(others)) {
+        const QPoint at = widget->mapToGlobal(QPoint(0, 0)) - origin;
+        painter.save();
+        if (!widget->mask().isEmpty())
+            painter.setClipRegion(widget->mask().translated(at));
+        painter.drawPixmap(at, widget->grab());
+        painter.restore();
+    }
+    return shot;
 }
 
 } // namespace
@@ -55,9 +131,19 @@ int main(int argc, char *argv[])
         QStringLiteral("site"),
         QStringLiteral("Load the site FILE instead of the bundled demo site."),
         QStringLiteral("FILE"));
+    const QCommandLineOption callOption(
+        QStringLiteral("call"),
+        QStringLiteral("Once the page is up, the device with the SIP number NUMBER calls the PC."),
+        QStringLiteral("NUMBER"));
+    const QCommandLineOption answerOption(
+        QStringLiteral("answer-after"),
+        QStringLiteral("With --call, click the ringing popup MS milliseconds after it rings."),
+        QStringLiteral("MS"));
     parser.addOption(screenshotOption);
     parser.addOption(quitOption);
     parser.addOption(siteOption);
+    parser.addOption(callOption);
+    parser.addOption(answerOption);
     parser.process(app);
 
     int quitAfter = -1;
@@ -70,6 +156,24 @@ int main(int argc, char *argv[])
         }
     }
     const QString screenshot = parser.value(screenshotOption);
+    const QString caller = parser.value(callOption);
+    if (parser.isSet(callOption) && caller.isEmpty()) {
+        std::fprintf(stderr, "kestrava-host: --call takes a SIP number\n");
+        return 2;
+    }
+    int answerAfter = -1;
+    if (parser.isSet(answerOption)) {
+        bool ok = false;
+        answerAfter = parser.value(answerOption).toInt(&ok);
+        if (!ok || answerAfter < 0) {
+            std::fprintf(stderr, "kestrava-host: --answer-after takes a number of milliseconds\n");
+            return 2;
+        }
+        if (caller.isEmpty()) {
+            std::fprintf(stderr, "kestrava-host: --answer-after needs --call\n");
+            return 2;
+        }
+    }
 
     // A fresh stand-in with the host settings read, and the site the page
     // starts over. The site gives the devices, numbers and rules anew each
@@ -94,6 +198,11 @@ int main(int argc, char *argv[])
     QString siteError;
     if (!KestravaControl::loadSite(site, &siteError)) {
         std::fprintf(stderr, "kestrava-host: %s: %s\n", qPrintable(site), qPrintable(siteError));
+        return 2;
+    }
+    if (!caller.isEmpty() && SimulateMenu::deviceOfNumber(caller).isEmpty()) {
+        std::fprintf(stderr, "kestrava-host: --call: no device of %s has the SIP number %s\n",
+                     qPrintable(site), qPrintable(caller));
         return 2;
     }
 
@@ -122,9 +231,48 @@ int main(int argc, char *argv[])
             exitCode = 1;
         }
         window.show();
+        bool shot = false;
+        auto takeScreenshot = [&] {
+            if (shot || screenshot.isEmpty())
+                return;
+            shot = true;
+            if (!composedGrab(&window).save(screenshot, "PNG")) {
+                std::fprintf(stderr, "kestrava-host: cannot write %s\n", qPrintable(screenshot));
+                exitCode = 1;
+            }
+        };
+
+        // A simulated call: the device calls from the menu's worker, since it
+        // waits for the page's answer; the GUI thread watches the popup ring
+        // and, when asked to, answers it with a click as the operator does.
+        // Without --quit-after the screenshot follows the ring or the answer.
+        bool rang = false;
+        QTimer ringWatch;
+        ringWatch.setInterval(kRingPollMs);
+        QObject::connect(&ringWatch, &QTimer::timeout, &window, [&] {
+            if (!isRinging(&window))
+                return;
+            ringWatch.stop();
+            rang = true;
+            if (answerAfter < 0) {
+                if (quitAfter < 0)
+                    QTimer::singleShot(kSettleMs, &window, takeScreenshot);
+                return;
+            }
+            QTimer::singleShot(answerAfter, &window, [&] {
+                if (!isRinging(&window)) {
+                    std::fprintf(stderr, "kestrava-host: the call stopped ringing unanswered\n");
+                    return;
+                }
+                click(callPopup(&window));
+                if (quitAfter < 0)
+                    QTimer::singleShot(kSettleMs, &window, takeScreenshot);
+            });
+        });
+
         // The site's stations register with the PC's SIP server once it runs,
         // as real ones do; the page learns of each from its SIP state.
-        QTimer::singleShot(0, &window, [] {
+        QTimer::singleShot(0, &window, [&] {
             for (const Corvex::tagSIP_NUMADNDEV_INFO &entry :
                  KestravaControl::SdkControl::entries()) {
                 const QString number = QString::fromStdString(entry.strSipNum);
@@ -132,24 +280,28 @@ int main(int argc, char *argv[])
                     KestravaControl::SdkControl::isDeviceRegistered(number))
                     KestravaControl::SdkControl::reportDeviceSipState(number, true, 1000);
             }
+            if (!caller.isEmpty() && exitCode == 0) {
+                simulate->deviceCalls(caller);
+                ringWatch.start();
+            }
         });
 
-        bool shot = false;
-        auto takeScreenshot = [&] {
-            if (shot || screenshot.isEmpty())
-                return;
-            shot = true;
-            if (!window.grab().save(screenshot, "PNG")) {
-                std::fprintf(stderr, "kestrava-host: cannot write %s\n", qPrintable(screenshot));
-                exitCode = 1;
-            }
-        };
-        if (!screenshot.isEmpty())
+        if (!screenshot.isEmpty() && caller.isEmpty())
             QTimer::singleShot(quitAfter >= 0 ? qMin(kSettleMs, quitAfter) : kSettleMs, &window,
                                takeScreenshot);
         if (quitAfter >= 0)
             QTimer::singleShot(quitAfter, &app, [&] {
                 takeScreenshot();
+                // A demo call that did not come through fails the run.
+                if (!caller.isEmpty() && !rang) {
+                    std::fprintf(stderr, "kestrava-host: the call of %s did not ring\n",
+                                 qPrintable(caller));
+                    exitCode = 1;
+                } else if (answerAfter >= 0 && !isTalking(&window)) {
+                    std::fprintf(stderr, "kestrava-host: the call of %s was not answered\n",
+                                 qPrintable(caller));
+                    exitCode = 1;
+                }
                 QCoreApplication::quit();
             });
 

@@ -1,5 +1,5 @@
 // The demo host end to end: it loads the plug-in, shows the page, writes a
-// screenshot and quits by itself.
+// screenshot and quits by itself, also over a call it simulates.
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -11,6 +11,7 @@ class tst_PluginHostSmoke : public QObject
 
 private slots:
     void screenshotAndQuit();
+    void callAnsweredAndQuit();
     void refusesBadArguments_data();
     void refusesBadArguments();
 };
@@ -43,6 +44,36 @@ void tst_PluginHostSmoke::screenshotAndQuit()
     QVERIFY(image.pixel(20, 20) != image.pixel(640, 300));
 }
 
+// A door station calls, the popup is clicked, and the host quits with the
+// talk window up (it fails the run when the call does not ring or is not
+// answered).
+void tst_PluginHostSmoke::callAnsweredAndQuit()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString png = dir.filePath(QStringLiteral("call.png"));
+
+    QProcess host;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("KESTRAVA_HOST_DIR"), dir.filePath(QStringLiteral("host")));
+    host.setProcessEnvironment(env);
+    host.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    host.start(QStringLiteral(KESTRAVA_HOST_BINARY),
+               {QStringLiteral("--call"), QStringLiteral("10010001"),
+                QStringLiteral("--answer-after"), QStringLiteral("300"),
+                QStringLiteral("--screenshot"), png, QStringLiteral("--quit-after"),
+                QStringLiteral("6000")});
+    QVERIFY(host.waitForStarted(10000));
+    QVERIFY2(host.waitForFinished(90000), "the host did not quit by itself");
+    QCOMPARE(host.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(host.exitCode(), 0);
+
+    QImage image(png, "PNG");
+    QVERIFY(!image.isNull());
+    QCOMPARE(image.size(), QSize(1280, 800));
+}
+
 void tst_PluginHostSmoke::refusesBadArguments_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -54,6 +85,10 @@ void tst_PluginHostSmoke::refusesBadArguments_data()
     QTest::newRow("site missing") << QStringList{QStringLiteral("--site"),
                                                  QStringLiteral("@MISSING@")}
                                   << "missing.json";
+    QTest::newRow("call from an unknown number")
+        << QStringList{QStringLiteral("--call"), QStringLiteral("99990000")} << "99990000";
+    QTest::newRow("answer without a call")
+        << QStringList{QStringLiteral("--answer-after"), QStringLiteral("100")} << "--call";
 }
 
 void tst_PluginHostSmoke::refusesBadArguments()
