@@ -45,6 +45,8 @@
 #include <cmath>
 #include <vector>
 
+using Kestrava::g_hostServiceTable;
+
 namespace {
 
 const char kCompanionProgram[] = "./xferd.exe";

@@ -18,6 +18,8 @@
 
 #include <algorithm>
 
+using Kestrava::g_hostServiceTable;
+
 namespace {
 
 const char kTimeFormat[] = "yyyy-MM-dd hh:mm:ss";

@@ -30,6 +30,8 @@
 #include <cstdio>
 #include <cstring>
 
+using Kestrava::g_hostServiceTable;
+
 namespace {
 
 const char kLogSource[] = "KestravaCenterWidget";

@@ -12,6 +12,8 @@
 
 #include <QStandardItem>
 
+using Kestrava::g_hostServiceTable;
+
 namespace {
 
 // The same choice of instance mode as the call engine's server core.

@@ -22,6 +22,8 @@
 
 #include <string>
 
+using Kestrava::g_hostServiceTable;
+
 namespace {
 
 constexpr int kCollapsedWidth = 80;

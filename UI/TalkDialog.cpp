@@ -23,6 +23,8 @@
 #include "VIConfig.h"
 #include "ui_TalkDialog.h"
 
+using Kestrava::g_hostServiceTable;
+
 // Diagnostics go to the Qt warning log with file, line and function.
 #define TALK_WARNING QMessageLogger("UI/TalkDialog.cpp", __LINE__, Q_FUNC_INFO).warning
 

@@ -6,6 +6,8 @@
 #include <TarvelLogic/IDevice.h>
 #include <TarvelLogic/IDeviceManager.h>
 
+using Kestrava::g_hostServiceTable;
+
 namespace {
 
 constexpr int kCellWidth = 240;

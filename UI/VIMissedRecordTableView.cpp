@@ -15,6 +15,8 @@
 #include <QPixmap>
 #include <QPushButton>
 
+using Kestrava::g_hostServiceTable;
+
 namespace {
 
 // The host device type of a door station.

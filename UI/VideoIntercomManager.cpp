@@ -20,6 +20,8 @@
 #include <system/QSystem.h>
 #include <system/SystemCommon.h>
 
+using Kestrava::g_hostServiceTable;
+
 #define VI_WARNING QMessageLogger("UI/VideoIntercomManager.cpp", __LINE__, Q_FUNC_INFO).warning
 
 namespace {

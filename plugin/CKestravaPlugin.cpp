@@ -33,7 +33,7 @@ bool CKestravaPlugin::AddResourceManager(KvPluginAPI::IAbstractResourceManager *
 {
     if (!m_pResourceManagers)
         return false;
-    return ::AddResourceManager(*m_pResourceManagers, pManager);
+    return Kestrava::AddResourceManager(*m_pResourceManagers, pManager);
 }
 
 bool CKestravaPlugin::GetFlag4()

@@ -6,8 +6,6 @@
 #include <algorithm>
 #include <cstring>
 
-HostServiceTable g_hostServiceTable;
-
 // At process exit the table reads null again, for anything that still looks.
 // The clearing goes through a pointer the compiler cannot see through, so it
 // is not dropped as a store into an object whose life ends.
@@ -35,6 +33,10 @@ void HostServiceTable::ShowNotification(const QString &title, const QString &tex
         break;
     }
 }
+
+namespace Kestrava {
+
+HostServiceTable g_hostServiceTable;
 
 bool AddResourceManager(ResourceManagerList &list, KvPluginAPI::IAbstractResourceManager *pManager)
 {
@@ -477,3 +479,5 @@ bool FillHostServiceTable(const ResourceManagerList &list, HostServiceTable &tab
     table.m_pSlot62Service = GetService62(list);
     return true;
 }
+
+} // namespace Kestrava

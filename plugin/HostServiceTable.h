@@ -16,10 +16,10 @@ class IDeviceFunctionManager;
 using ResourceManagerList = std::vector<KvPluginAPI::IAbstractResourceManager *>;
 
 // The host's service pointers, fetched from the service directory. One
-// process-wide instance, g_hostServiceTable: the page descriptor fills it,
-// everything else only reads it. It owns nothing. The numbers in the comments
-// are the field positions; a field named after a directory slot holds a
-// service the module only keeps.
+// process-wide instance, Kestrava::g_hostServiceTable: the page descriptor
+// fills it, everything else only reads it. It owns nothing. The numbers in the
+// comments are the field positions; a field named after a directory slot holds
+// a service the module only keeps.
 struct HostServiceTable
 {
     void *m_pSlot60Service = nullptr;                                 // 0
@@ -93,6 +93,8 @@ struct HostServiceTable
     // notification with title and text; any other kind the text alone.
     static void ShowNotification(const QString &title, const QString &text, int kind);
 };
+
+namespace Kestrava {
 
 extern HostServiceTable g_hostServiceTable;
 
@@ -176,3 +178,5 @@ void *GetService59(const ResourceManagerList &list);
 void *GetService60(const ResourceManagerList &list);
 QObject *GetMainFrame(const ResourceManagerList &list);
 void *GetService62(const ResourceManagerList &list);
+
+} // namespace Kestrava

@@ -11,6 +11,8 @@
 
 #include <TarvelModel/VideoTalkDataManager.h>
 
+using Kestrava::g_hostServiceTable;
+
 using namespace KestravaControl;
 
 // SIP device entries and call rules from the host's rows, and the device

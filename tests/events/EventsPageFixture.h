@@ -88,7 +88,7 @@ public:
         KestravaControl::addBuilding(park);
 
         m_list.push_back(KestravaControl::serviceDirectory());
-        FillHostServiceTable(m_list, g_hostServiceTable);
+        Kestrava::FillHostServiceTable(m_list, Kestrava::g_hostServiceTable);
         page = std::make_unique<KestravaCenterWidget>();
         page->Init(&m_list);
         page->resize(1200, 800);

@@ -102,7 +102,7 @@ public:
         ok = KestravaControl::addBuilding(unit) && ok;
 
         list.push_back(KestravaControl::serviceDirectory());
-        FillHostServiceTable(list, g_hostServiceTable);
+        Kestrava::FillHostServiceTable(list, Kestrava::g_hostServiceTable);
 
         window.resize(1280, 900);
         page = new KestravaCenterWidget();
@@ -126,7 +126,7 @@ public:
     ~Site()
     {
         delete page.data();
-        g_hostServiceTable = HostServiceTable();
+        Kestrava::g_hostServiceTable = HostServiceTable();
     }
 
     bool isReady() const { return m_ready; }

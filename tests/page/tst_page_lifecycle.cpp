@@ -19,6 +19,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+using Kestrava::FillHostServiceTable;
+using Kestrava::g_hostServiceTable;
+
 using namespace PageTest;
 using KestravaControl::waitFor;
 

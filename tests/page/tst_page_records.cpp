@@ -15,6 +15,9 @@
 #include <QTimer>
 #include <QtTest>
 
+using Kestrava::FillHostServiceTable;
+using Kestrava::g_hostServiceTable;
+
 using namespace PageTest;
 using KestravaControl::waitFor;
 namespace Sdk = KestravaControl::SdkControl;

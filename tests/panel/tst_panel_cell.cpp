@@ -23,6 +23,8 @@
 
 #include <memory>
 
+using Kestrava::g_hostServiceTable;
+
 using namespace PanelTest;
 using Doors = QVector<QPair<int, bool>>;
 

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <memory>
 
+using namespace Kestrava;
+
 namespace {
 
 using Fields = std::array<void *, 64>;

@@ -20,6 +20,8 @@
 #include <QtTest>
 #include <memory>
 
+using Kestrava::g_hostServiceTable;
+
 extern "C" QObject *qt_plugin_instance();
 extern "C" const char *qt_plugin_query_metadata();
 

@@ -17,6 +17,9 @@
 
 #include <memory>
 
+using Kestrava::FillHostServiceTable;
+using Kestrava::g_hostServiceTable;
+
 namespace {
 
 constexpr int64_t kGate = 501;

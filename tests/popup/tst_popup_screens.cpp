@@ -15,6 +15,9 @@
 
 #include <memory>
 
+using Kestrava::FillHostServiceTable;
+using Kestrava::g_hostServiceTable;
+
 namespace {
 
 // The host window as an operator sees it, with the dial pad (a window of its

@@ -32,6 +32,9 @@
 
 #include <memory>
 
+using Kestrava::FillHostServiceTable;
+using Kestrava::g_hostServiceTable;
+
 class tst_RecordsGallery : public QObject
 {
     Q_OBJECT

@@ -20,6 +20,9 @@
 
 #include <memory>
 
+using Kestrava::FillHostServiceTable;
+using Kestrava::g_hostServiceTable;
+
 namespace {
 
 constexpr int kTickTimeoutMs = 3000;
