@@ -470,16 +470,17 @@ private slots:
 
     // Mouse clicks in the panel reach the page's signals with the device's
     // whole 64-bit id and the door's channel, and only from enabled buttons.
-    // The status of a cell is read whole at the skin's font in its 60 pixels
-    // beside the indicator, in both skins.
-    void statusLabelsWhole_data()
+    // The status of a cell is drawn at the font the panel paints with and
+    // cut to its 60 pixels beside the indicator with an ellipsis, in both
+    // skins; a label that fits is drawn whole.
+    void statusLabelsCutToTheirRoom_data()
     {
         QTest::addColumn<QString>("skin");
         QTest::newRow("dark") << "DustyBlue";
         QTest::newRow("light") << "White";
     }
 
-    void statusLabelsWhole()
+    void statusLabelsCutToTheirRoom()
     {
         QFETCH(QString, skin);
         KestravaControl::setSkinVersion(skin);
@@ -494,14 +495,21 @@ private slots:
         TextRecorder recorder(viewport->size());
         viewport->render(&recorder);
 
+        const QFontMetrics metrics(viewport->font(), &recorder);
         for (const char *status : {"Call Ready", "Unregistered", "Device Offline"}) {
             const QString text = QCoreApplication::translate("VIPannelWidget", status);
-            QVERIFY2(recorder.texts().contains(text), qPrintable(recorder.texts().join('|')));
-            const QFont font = recorder.fontOf(text);
-            QVERIFY2(QFontMetrics(font, &recorder).horizontalAdvance(text) <= 60, qPrintable(text));
-            QVERIFY2(font.pixelSize() >= 8, qPrintable(text));
+            const QString shown =
+                metrics.elidedText(text, Qt::ElideRight, 60, Qt::TextShowMnemonic);
+            QVERIFY2(recorder.texts().contains(shown),
+                     qPrintable(shown + " in " + recorder.texts().join('|')));
+            QCOMPARE(recorder.fontOf(shown).pixelSize(), viewport->font().pixelSize());
+            QCOMPARE(recorder.fontOf(shown).pointSizeF(), viewport->font().pointSizeF());
+            QVERIFY(metrics.horizontalAdvance(shown) <= 60);
         }
-        // Labels that fit keep the skin's font.
+        // The panel's font leaves "Device Offline" too wide: it is cut.
+        const QString offline = QCoreApplication::translate("VIPannelWidget", "Device Offline");
+        QVERIFY(metrics.horizontalAdvance(offline) > 60);
+        QVERIFY(!recorder.texts().contains(offline));
         QCOMPARE(recorder.fontOf(QStringLiteral("1")).pixelSize(), viewport->font().pixelSize());
     }
 
