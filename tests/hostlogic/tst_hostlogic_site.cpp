@@ -118,6 +118,19 @@ void tst_HostLogicSite::demoSiteFillsTheHost()
         TarvelModel::VIParkDataManagerEx::GetInstance(0)->GetDeviceByBuildingId(111, 2, onFloor));
     QCOMPARE(onFloor, std::set<int64_t>{2001});
 
+    // A tower large enough to page through: indoor units and door stations.
+    std::set<int64_t> inTower;
+    QVERIFY(TarvelModel::VIParkDataManagerEx::GetInstance(0)->GetDeviceByBuildingId(41, 1, inTower));
+    int indoor = 0, doorStations = 0;
+    for (const TarvelModel::VIDevNumInfo &row : rows) {
+        if (!inTower.count(row.nDevUniqueID))
+            continue;
+        indoor += row.emDevType == Corvex::EM_SIPDEV_BROM ? 1 : 0;
+        doorStations += row.emDevType == Corvex::EM_SIPDEV_ZELK ? 1 : 0;
+    }
+    QVERIFY2(indoor >= 45, qPrintable(QString::number(indoor)));
+    QVERIFY(doorStations >= 2);
+
     // Persons with cards, a duress card, and door readers.
     uint person = 0;
     QString number;
