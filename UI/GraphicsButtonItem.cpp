@@ -1,7 +1,6 @@
 #include "GraphicsButtonItem.h"
 
 #include <QColor>
-#include <QFontInfo>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPointer>
@@ -17,27 +16,6 @@ QColor labelColour()
 {
     return KvGUI::GetSkinVersion().contains(QLatin1String("White")) ? QColor(0, 0, 0)
                                                                     : QColor(238, 238, 238);
-}
-
-bool labelFits(const QPainter *painter, const QString &text)
-{
-    return painter->fontMetrics().elidedText(text, Qt::ElideRight, kLabelWidth,
-                                             Qt::TextShowMnemonic) == text;
-}
-
-// A label too wide for its room beside the image (a status such as "Device
-// Offline" at the skin's font) is drawn a little smaller, down to two thirds
-// of the font or 8 pixels, before it is cut: a status is read best whole.
-void fitLabelFont(QPainter *painter, const QString &text)
-{
-    QFont font = painter->font();
-    if (font.pixelSize() <= 0)
-        font.setPixelSize(QFontInfo(font).pixelSize());
-    const int smallest = qMax(8, font.pixelSize() * 2 / 3);
-    while (!labelFits(painter, text) && font.pixelSize() > smallest) {
-        font.setPixelSize(font.pixelSize() - 1);
-        painter->setFont(font);
-    }
 }
 
 } // namespace
@@ -89,7 +67,6 @@ void GraphicsButtonItem::paint(QPainter *painter, const QStyleOptionGraphicsItem
 {
     if (!m_strText.isEmpty()) {
         painter->save();
-        fitLabelFont(painter, m_strText);
         const QString text = painter->fontMetrics().elidedText(m_strText, Qt::ElideRight,
                                                                kLabelWidth, Qt::TextShowMnemonic);
         painter->setPen(labelColour());

@@ -34,7 +34,6 @@
 #include <QCursor>
 #include <QDir>
 #include <QEvent>
-#include <QProcess>
 #include <QShowEvent>
 #include <QSortFilterProxyModel>
 #include <QStandardItem>
@@ -131,13 +130,15 @@ KestravaCenterWidget::KestravaCenterWidget(QWidget *parent)
     m_pVideoTalkDataManager = TarvelModel::VideoTalkDataManager::GetInstance();
 
     if (!checkFtpProcess())
-        StartDetachedProcess(QString::fromLatin1(kCompanionProgram), QStringList());
+        HostOs::services()->StartDetachedProcess(QString::fromLatin1(kCompanionProgram),
+                                                 QStringList(), &m_iCompanionPid);
 }
 
 KestravaCenterWidget::~KestravaCenterWidget()
 {
     UnInit();
     KillProcessByName(kCompanionImage);
+    StopStartedCompanion();
 }
 
 void KestravaCenterWidget::showEvent(QShowEvent *event)
@@ -201,32 +202,43 @@ bool KestravaCenterWidget::checkFtpProcess()
     return false;
 }
 
+// Only processes of exactly that image name: one whose name merely contains
+// it ("notxferd.exe", "xferd.exe.watchdog") is not ours to end.
 bool KestravaCenterWidget::KillProcessByName(const char *pszName)
 {
     std::vector<HostOs::ProcessEntry> processes;
-    if (!pszName || !HostOs::services()->GetProcessList(processes))
+    if (!pszName || !*pszName || !HostOs::services()->GetProcessList(processes))
         return false;
-    const QByteArray name(pszName);
+    const QString name = QString::fromLocal8Bit(pszName);
     bool bKilled = false;
     for (const HostOs::ProcessEntry &entry : processes) {
-        if (entry.strImageName.toLocal8Bit().contains(name) &&
-            HostOs::services()->TerminateProcess(entry.nPid))
+        if (entry.strImageName == name && HostOs::services()->TerminateProcess(entry.nPid))
             bKilled = true;
     }
     return bKilled;
 }
 
+// The companion this page started, whatever image name it runs under, while
+// it is still listed.
+void KestravaCenterWidget::StopStartedCompanion()
+{
+    const int64_t nPid = m_iCompanionPid;
+    m_iCompanionPid = 0;
+    std::vector<HostOs::ProcessEntry> processes;
+    if (nPid <= 0 || !HostOs::services()->GetProcessList(processes))
+        return;
+    for (const HostOs::ProcessEntry &entry : processes) {
+        if (entry.nPid == nPid) {
+            HostOs::services()->TerminateProcess(nPid);
+            return;
+        }
+    }
+}
+
 bool KestravaCenterWidget::StartDetachedProcess(const QString &program,
                                                 const QStringList &arguments)
 {
-    QProcess process;
-#ifdef Q_OS_WIN
-    process.setCreateProcessArgumentsModifier(
-        [](QProcess::CreateProcessArguments *args) { args->inheritHandles = false; });
-#endif
-    process.setProgram(program);
-    process.setArguments(arguments);
-    return process.startDetached();
+    return HostOs::services()->StartDetachedProcess(program, arguments, nullptr);
 }
 
 // ---------------------------------------------------------------------------

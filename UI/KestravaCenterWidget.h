@@ -206,6 +206,9 @@ private:
     void ResetPagerAndShow();
     void ShowPage(int iPerPage, int iPage);
 
+    // Companion executable.
+    void StopStartedCompanion();
+
     // Call routing.
     bool CreateTalkDialog(int64_t devUniqueID, const QString &strFailed);
     void FailTalkSetUp(const QString &strNotice);
@@ -266,4 +269,6 @@ private:
     // Kept as the dynamic property "kestravaInitCount" as well, which a host
     // that only holds the page as a QWidget can read.
     int m_iInitCount = 0;
+    // The companion process this page started (0 when it started none).
+    int64_t m_iCompanionPid = 0;
 };

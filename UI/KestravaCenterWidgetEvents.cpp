@@ -7,6 +7,7 @@
 #include "CACSEventTableView.h"
 #include "CALARMEventTableView.h"
 #include "EventCodeTable.h"
+#include "SafeText.h"
 
 #include <AlarmEvent/AlarmSchemeManager.h>
 #include <AlarmEvent/HostAlarmDetail.h>
@@ -234,7 +235,7 @@ void AddPersonToRow(KestravaCenterWidget &page, EventListInfo_t &row, const char
     row.strCardNumber = strCard;
     trel::DPrintLog::instance()->Log(kLogSource, __LINE__, "KestravaCenterWidget::OnACSEventOccur",
                                      "", trel::LOG_INFO, "stuEventListInfo.strCardNumber :%s",
-                                     strCard.toUtf8().constData());
+                                     Kestrava::MaskedCardNumber(strCard).toUtf8().constData());
     const QString strCode = QString::fromLocal8Bit(pszPersonCode);
     if ((strCard.isEmpty() && strCode.isEmpty()) || !pUsers)
         return;

@@ -31,9 +31,12 @@ using Kestrava::g_hostServiceTable;
 namespace {
 
 // Files of one kind that a call keeps: the folder under a host folder and the
-// name prefix and suffix around the time of writing.
+// name prefix and suffix around the time of writing. Without a host folder
+// there is none (empty): the files would land under the file system's root.
 QString callFileFolder(const QString &hostFolder, const char *subFolder)
 {
+    if (hostFolder.isEmpty())
+        return QString();
     return hostFolder + QDir::separator() + QLatin1String(subFolder) + QDir::separator();
 }
 
@@ -395,6 +398,10 @@ bool TalkDialog::capture()
         return false;
     }
     const QString strFolder = callFileFolder(QSystem::GetInstance()->m_strPicturePath, "VICapture");
+    if (strFolder.isEmpty()) {
+        TALK_WARNING("no picture folder set");
+        return false;
+    }
     if (!QDir().mkpath(strFolder)) {
         TALK_WARNING("mkpath %s failed", qUtf8Printable(strFolder));
         return false;
@@ -422,6 +429,10 @@ bool TalkDialog::startRecordVideo()
         return false;
     }
     const QString strFolder = callFileFolder(QSystem::GetInstance()->m_strRecordPath, "VIRecord");
+    if (strFolder.isEmpty()) {
+        TALK_WARNING("no record folder set");
+        return false;
+    }
     if (!QDir().mkpath(strFolder)) {
         TALK_WARNING("mkpath %s failed", qUtf8Printable(strFolder));
         return false;

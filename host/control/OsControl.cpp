@@ -12,6 +12,10 @@
 
 namespace KestravaControl {
 
+namespace {
+constexpr int64_t kFirstStartedPid = 9000;
+} // namespace
+
 struct FakeOs::Data
 {
     mutable QMutex lock;
@@ -25,6 +29,9 @@ struct FakeOs::Data
     QSet<int64_t> pathUnreadable;
     QSet<int64_t> notTerminable;
     QList<int64_t> terminated;
+    bool startable = true;
+    QList<StartedProgram> started;
+    int64_t nextPid = kFirstStartedPid;
     int tableReads = 0;
 };
 
@@ -45,6 +52,9 @@ void FakeOs::clear()
     d->pathUnreadable.clear();
     d->notTerminable.clear();
     d->terminated.clear();
+    d->startable = true;
+    d->started.clear();
+    d->nextPid = kFirstStartedPid;
     d->tableReads = 0;
 }
 
@@ -112,10 +122,22 @@ void FakeOs::setProcessListReadable(bool readable)
     d->listReadable = readable;
 }
 
+void FakeOs::setStartable(bool startable)
+{
+    QMutexLocker locker(&d->lock);
+    d->startable = startable;
+}
+
 QList<int64_t> FakeOs::terminatedPids() const
 {
     QMutexLocker locker(&d->lock);
     return d->terminated;
+}
+
+QList<StartedProgram> FakeOs::startedPrograms() const
+{
+    QMutexLocker locker(&d->lock);
+    return d->started;
 }
 
 int FakeOs::tableReads() const
@@ -169,6 +191,21 @@ bool FakeOs::GetProcessList(std::vector<HostOs::ProcessEntry> &processes)
         return false;
     for (auto it = d->processes.cbegin(); it != d->processes.cend(); ++it)
         processes.push_back({it.key(), QFileInfo(it.value()).fileName()});
+    return true;
+}
+
+bool FakeOs::StartDetachedProcess(const QString &strProgram, const QStringList &arguments,
+                                  int64_t *pPid)
+{
+    QMutexLocker locker(&d->lock);
+    if (!d->startable)
+        return false;
+    while (d->processes.contains(d->nextPid))
+        ++d->nextPid;
+    const int64_t pid = d->nextPid++;
+    d->started.append({strProgram, arguments, pid});
+    if (pPid)
+        *pPid = pid;
     return true;
 }
 

@@ -9,12 +9,21 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 namespace KestravaControl {
 
-// Scripted tables and processes; termination is recorded, never real.
-// Safe from any thread.
+// A program started through the fake: recorded, never run.
+struct StartedProgram
+{
+    QString program;
+    QStringList arguments;
+    int64_t pid = 0; // the pid the fake gave it
+};
+
+// Scripted tables and processes; starts and terminations are recorded, never
+// real. Safe from any thread.
 class FakeOs : public HostOs::IOsServices
 {
 public:
@@ -33,9 +42,13 @@ public:
     void setImagePathReadable(int64_t pid, bool readable); // default true
     void setTerminable(int64_t pid, bool terminable);      // default true
     void setProcessListReadable(bool readable);
+    // Whether a start succeeds (default true). A started program gets a pid
+    // from 9000 on and, as it never runs, does not join the process list.
+    void setStartable(bool startable);
 
     // --- inspection
     QList<int64_t> terminatedPids() const; // in the order terminated
+    QList<StartedProgram> startedPrograms() const; // in the order started
     int tableReads() const;                // UDP and TCP reads together
 
     // --- HostOs::IOsServices
@@ -45,6 +58,8 @@ public:
     bool CanOpenProcess(int64_t nPid) override;
     bool GetProcessImagePath(int64_t nPid, QString &strPath) override;
     bool GetProcessList(std::vector<HostOs::ProcessEntry> &processes) override;
+    bool StartDetachedProcess(const QString &strProgram, const QStringList &arguments,
+                              int64_t *pPid) override;
     bool TerminateProcess(int64_t nPid) override;
 
 private:

@@ -3,6 +3,7 @@
 #include "DataControl.h"
 #include "DeviceControl.h"
 #include "SdkControl.h"
+#include "TarvelModel/DataState.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -10,6 +11,12 @@
 #include <QJsonObject>
 #include <QJsonParseError>
 
+#include <TarvelLogic/HostChannelInfo.h>
+#include <TarvelLogic/IDeviceManager.h>
+
+#include <climits>
+#include <cmath>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <vector>
@@ -70,6 +77,41 @@ const std::map<QString, Corvex::EM_SIPDEV_TYPE> &kinds()
     return all;
 }
 
+// A JSON number as a whole 64-bit number. False for a fraction and for a
+// value outside the 64-bit range, which a plain conversion would get wrong.
+bool wholeNumber(const QJsonValue &value, int64_t &out)
+{
+    if (!value.isDouble())
+        return false;
+    const double number = value.toDouble();
+    // -2^63 is in the range, 2^63 is the first value beyond it.
+    if (!(number >= -9223372036854775808.0 && number < 9223372036854775808.0) ||
+        number != std::trunc(number))
+        return false;
+    out = int64_t(number);
+    return true;
+}
+
+bool wholeInt(const QJsonValue &value, int &out)
+{
+    int64_t number = 0;
+    if (!wholeNumber(value, number) || number < INT_MIN || number > INT_MAX)
+        return false;
+    out = int(number);
+    return true;
+}
+
+// The channel id the device table makes for a device's channel at the index
+// when the file gives none; false when the device's id is too large for it.
+bool madeChannelId(int64_t device, size_t index, int64_t &id)
+{
+    const int64_t offset = int64_t(index) + 1;
+    if (device <= 0 || device > (INT64_MAX - offset) / 100)
+        return false;
+    id = device * 100 + offset;
+    return true;
+}
+
 // Readers of one JSON object that report a missing or mistyped field with
 // the object's place in the file.
 class Fields
@@ -99,12 +141,13 @@ public:
         const QJsonValue value = m_object.value(QLatin1String(key));
         if (value.isUndefined() && !required)
             return 0;
-        const double number = value.toDouble(-1);
-        if (!value.isDouble() || number != double(int64_t(number))) {
-            fail(QStringLiteral("needs a whole number \"%1\"").arg(QLatin1String(key)));
+        int64_t number = 0;
+        if (!wholeNumber(value, number)) {
+            fail(QStringLiteral("needs a whole number \"%1\" within 64 bits")
+                     .arg(QLatin1String(key)));
             return 0;
         }
-        return int64_t(number);
+        return number;
     }
 
     int integer(const char *key, int fallback)
@@ -112,11 +155,13 @@ public:
         const QJsonValue value = m_object.value(QLatin1String(key));
         if (value.isUndefined())
             return fallback;
-        if (!value.isDouble() || value.toDouble() != double(value.toInt())) {
-            fail(QStringLiteral("\"%1\" is not a whole number").arg(QLatin1String(key)));
+        int number = 0;
+        if (!wholeInt(value, number)) {
+            fail(QStringLiteral("\"%1\" is not a whole number within 32 bits")
+                     .arg(QLatin1String(key)));
             return fallback;
         }
-        return value.toInt();
+        return number;
     }
 
     QString text(const char *key, bool required, const QString &fallback = QString())
@@ -180,7 +225,8 @@ std::vector<SiteChannel> readChannels(Fields &device, const char *key, int type,
         else if (!numbers.insert(channel.number).second)
             fields.fail(QStringLiteral("repeats channel number %1").arg(channel.number));
         if (channel.name.empty())
-            channel.name = (type == 6 ? "Door " : "Reader ") + std::to_string(channel.number + 1);
+            channel.name =
+                (type == 6 ? "Door " : "Reader ") + std::to_string(int64_t(channel.number) + 1);
         channels.push_back(channel);
     }
     return channels;
@@ -248,15 +294,20 @@ void readBuildings(const QJsonArray &list, int level, int64_t parent, const QStr
         building.strName = fields.text("name", true).toStdString();
         const QJsonArray devices = fields.array("devices");
         for (const QJsonValue &device : devices) {
-            if (!device.isDouble() || device.toDouble() != double(int64_t(device.toDouble()))) {
+            int64_t id = 0;
+            if (!wholeNumber(device, id)) {
                 fields.fail(QStringLiteral("lists a device that is not an id"));
                 break;
             }
-            building.vecDevUniqueIDs.push_back(int64_t(device.toDouble()));
+            building.vecDevUniqueIDs.push_back(id);
         }
         const QJsonArray children = fields.array("children");
         if (!fields.ok())
             break;
+        if (building.nBuildingID <= 0) {
+            fields.fail(QStringLiteral("needs a positive id"));
+            break;
+        }
         if (level == 2 && !children.isEmpty()) {
             fields.fail(QStringLiteral("is a floor and cannot hold further buildings"));
             break;
@@ -283,11 +334,12 @@ void readRules(const QJsonArray &list, Site &site, SiteError &error)
             rule.vecCallerRange.push_back(caller.toString().toStdString());
         }
         for (const QJsonValue &member : fields.array("members")) {
-            if (!member.isDouble() || member.toDouble() != double(int64_t(member.toDouble()))) {
+            int64_t id = 0;
+            if (!wholeNumber(member, id)) {
                 fields.fail(QStringLiteral("lists a member that is not a device id (-2 the PC)"));
                 break;
             }
-            rule.vecMemberDevIds.push_back(int64_t(member.toDouble()));
+            rule.vecMemberDevIds.push_back(id);
         }
         site.rules.push_back(rule);
     }
@@ -353,8 +405,14 @@ void readAccessDevices(const QJsonArray &list, Site &site, SiteError &error)
             const int channel = sub.integer("channel", -1);
             AcsSubControlSpec entry;
             entry.bidirection = sub.flag("bidirection", false);
-            for (const QJsonValue &reader : sub.array("readers"))
-                entry.readers.push_back(reader.toInt());
+            for (const QJsonValue &reader : sub.array("readers")) {
+                int number = 0;
+                if (!wholeInt(reader, number)) {
+                    sub.fail(QStringLiteral("lists a reader that is not a number"));
+                    break;
+                }
+                entry.readers.push_back(number);
+            }
             if (sub.ok() && channel < 0)
                 sub.fail(QStringLiteral("needs a \"channel\" of 0 or more"));
             spec.subControls[channel] = entry;
@@ -370,13 +428,27 @@ void checkReferences(const Site &site, SiteError &error)
     std::map<int64_t, const SiteDevice *> devices;
     for (const Device &entry : site.devices)
         devices[entry.device.id] = &entry.device;
-    // Channel ids as the device table makes them when none is given.
+    for (const Device &entry : site.devices) {
+        if (hasDevice(entry.device.id)) {
+            error.text = QStringLiteral("device %1 is loaded already").arg(entry.device.id);
+            return;
+        }
+    }
+    // Channel ids, as given or as the device table makes them, are new to
+    // the file and to the host.
     std::set<int64_t> channelIds;
+    TarvelLogic::IDeviceManager *manager = deviceManager();
     for (const Device &entry : site.devices) {
         for (size_t i = 0; i < entry.device.channels.size(); ++i) {
-            const int64_t given = entry.device.channels[i].channelId;
-            const int64_t id = given ? given : entry.device.id * 100 + int64_t(i) + 1;
-            if (!channelIds.insert(id).second) {
+            int64_t id = entry.device.channels[i].channelId;
+            if (id == 0 && !madeChannelId(entry.device.id, i, id)) {
+                error.text = QStringLiteral("device %1: the id is too large to number its "
+                                            "channels; give them a \"channelId\"")
+                                 .arg(entry.device.id);
+                return;
+            }
+            HostChannelInfo known;
+            if (!channelIds.insert(id).second || manager->GetChannelInfo(id, known) == 0) {
                 error.text = QStringLiteral("device %1: channel id %2 is used twice")
                                  .arg(entry.device.id)
                                  .arg(id);
@@ -384,7 +456,20 @@ void checkReferences(const Site &site, SiteError &error)
             }
         }
     }
+    // What the host holds already (a site loaded before) is taken too.
     std::set<int64_t> buildingIds;
+    std::set<uint32_t> personIds;
+    std::set<QString> codes;
+    {
+        DataState &state = DataState::instance();
+        std::lock_guard<std::mutex> lock(state.mutex);
+        for (const TarvelModel::VIBuildingInfo &known : state.buildings)
+            buildingIds.insert(known.nBuildingID);
+        for (const auto &known : state.persons)
+            personIds.insert(known.first);
+        for (const auto &known : state.personCodes)
+            codes.insert(known.first);
+    }
     for (const TarvelModel::VIBuildingInfo &building : site.buildings) {
         if (!buildingIds.insert(building.nBuildingID).second) {
             error.text = QStringLiteral("building id %1 is repeated").arg(building.nBuildingID);
@@ -413,8 +498,6 @@ void checkReferences(const Site &site, SiteError &error)
             }
         }
     }
-    std::set<uint32_t> personIds;
-    std::set<QString> codes;
     for (const auto &person : site.persons) {
         if (!personIds.insert(person.first.uPersonID).second ||
             (!person.second.isEmpty() && !codes.insert(person.second).second)) {
@@ -442,12 +525,6 @@ void checkReferences(const Site &site, SiteError &error)
         if (!devices.count(access.first)) {
             error.text =
                 QStringLiteral("access device %1 is not a device of the site").arg(access.first);
-            return;
-        }
-    }
-    for (const Device &entry : site.devices) {
-        if (hasDevice(entry.device.id)) {
-            error.text = QStringLiteral("device %1 is loaded already").arg(entry.device.id);
             return;
         }
     }

@@ -1,14 +1,25 @@
 #include "HostMainWindow.h"
 
+#include "CallHistoryWindow.h"
+
+#include <SystemControl.h>
+
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
 #include <QTime>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
+
+// The module's request for the host's call history.
+constexpr int kHistoryMessage = 50;
+
+// How long a notification stays in the strip.
+constexpr int kNotificationMs = 5000;
 
 const char *const kStyle = R"(
 QMainWindow, #hostCentral { background: #1c2530; }
@@ -63,8 +74,14 @@ HostMainWindow::HostMainWindow(QWidget *parent) : QMainWindow(parent)
     strip->setFixedHeight(28);
     auto *stripLayout = new QHBoxLayout(strip);
     stripLayout->setContentsMargins(0, 0, 0, 0);
-    m_pNotification = new QLabel(QStringLiteral("No notifications"), strip);
+    m_pNotification = new QLabel(tr("No notifications"), strip);
     m_pNotification->setObjectName(QStringLiteral("hostNotification"));
+    m_pNotification->setTextFormat(Qt::PlainText); // the module's texts, device names among them
+    m_pNotificationTimer = new QTimer(this);
+    m_pNotificationTimer->setSingleShot(true);
+    m_pNotificationTimer->setInterval(kNotificationMs);
+    connect(m_pNotificationTimer, &QTimer::timeout, this,
+            [this] { m_pNotification->setText(tr("No notifications")); });
     stripLayout->addWidget(m_pNotification, 1);
     m_pSimulation = new QLabel(strip);
     m_pSimulation->setObjectName(QStringLiteral("hostSimulation"));
@@ -93,12 +110,39 @@ void HostMainWindow::showNotification(const QString &title, const QString &text)
         QTime::currentTime().toString(QStringLiteral("hh:mm:ss")),
         title.isEmpty() ? text : QStringLiteral("%1: %2").arg(title, text));
     QMetaObject::invokeMethod(
-        this, [this, line] { m_pNotification->setText(line); }, Qt::QueuedConnection);
+        this, [this, line] { setNotification(line); }, Qt::QueuedConnection);
+}
+
+// A notification stays a few seconds, as the host's own do.
+void HostMainWindow::setNotification(const QString &line)
+{
+    m_pNotification->setText(line);
+    m_pNotificationTimer->start();
 }
 
 void HostMainWindow::showSimulation(const QString &text)
 {
     m_pSimulation->setText(tr("Simulated: %1").arg(text));
+}
+
+void HostMainWindow::customEvent(QEvent *event)
+{
+    if (event->type() != KestravaControl::HostMessageEvent::eventType()) {
+        QMainWindow::customEvent(event);
+        return;
+    }
+    if (static_cast<KestravaControl::HostMessageEvent *>(event)->msg == kHistoryMessage)
+        showCallHistory();
+}
+
+void HostMainWindow::showCallHistory()
+{
+    if (!m_pCallHistory)
+        m_pCallHistory = new CallHistoryWindow(this);
+    m_pCallHistory->refresh();
+    m_pCallHistory->show();
+    m_pCallHistory->raise();
+    m_pCallHistory->activateWindow();
 }
 
 void HostMainWindow::showError(const QString &text)

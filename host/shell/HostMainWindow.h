@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 
+class CallHistoryWindow;
 class QLabel;
+class QTimer;
 class QToolButton;
 class QVBoxLayout;
 
@@ -25,9 +28,18 @@ public:
     // Shows a start-up failure in place of the page.
     void showError(const QString &text);
 
+protected:
+    // Host messages from the module (QCommon::QtSendMessage).
+    void customEvent(QEvent *event) override;
+
 private:
+    void setNotification(const QString &line);
+    void showCallHistory();
+
     QWidget *m_pTabs = nullptr;
     QVBoxLayout *m_pPageArea = nullptr;
     QLabel *m_pNotification = nullptr;
     QLabel *m_pSimulation = nullptr;
+    QTimer *m_pNotificationTimer = nullptr;
+    QPointer<CallHistoryWindow> m_pCallHistory;
 };

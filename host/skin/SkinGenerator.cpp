@@ -140,6 +140,8 @@ void drawSkin(const SkinPalette &p, const QString &root)
          treeDir + QStringLiteral("Call_n.png"));
     save(SkinPainter::glyphButton(p, QStringLiteral("call"), 18, 18, State::Hover),
          treeDir + QStringLiteral("Call_h.png"));
+    save(SkinPainter::glyphButton(p, QStringLiteral("call"), 18, 18, State::Disabled),
+         treeDir + QStringLiteral("Call_d.png"));
     for (const char *name : {"Zelk", "Lusk", "Fenn"}) {
         save(SkinPainter::treeIcon(p, QLatin1String(name), true),
              treeDir + QLatin1String(name) + QStringLiteral("Online.png"));

@@ -524,6 +524,45 @@ private slots:
         QCOMPARE(made.first().strCardNumber, card);
     }
 
+    // The card of an event reaches the print log masked, all but its last
+    // four characters hidden, in memory and in the log file alike.
+    void cardNumberIsMaskedInThePrintLog_data()
+    {
+        QTest::addColumn<QString>("eventCard");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("eight digits") << "12345678"
+                                      << "****5678";
+        QTest::newRow("letters and digits") << "AB12CD34EF"
+                                            << "******34EF";
+        QTest::newRow("four characters") << "1234"
+                                         << "1234";
+    }
+
+    void cardNumberIsMaskedInThePrintLog()
+    {
+        QFETCH(QString, eventCard);
+        QFETCH(QString, logged);
+        AlarmDetailSpec spec;
+        spec.cardNo = eventCard.toStdString();
+        HostAlarmInfo info = KestravaControl::makeAcsEvent(108, 102, 1);
+        info.baDetail = block(spec);
+        QCOMPARE(deliver(info).size(), 1);
+
+        QStringList cardLines;
+        for (const auto &line : KestravaControl::printLogLines()) {
+            if (line.text.startsWith(QLatin1String("stuEventListInfo.strCardNumber :")))
+                cardLines << line.text;
+        }
+        QCOMPARE(cardLines, QStringList{"stuEventListInfo.strCardNumber :" + logged});
+        if (eventCard.size() > 4) {
+            QFile file(KestravaControl::printLogFile());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QByteArray text = file.readAll();
+            QVERIFY(text.contains(("strCardNumber :" + logged).toUtf8()));
+            QVERIFY(!text.contains(eventCard.toUtf8()));
+        }
+    }
+
     // Direction from the reader number and the door's orientation.
     void direction_data()
     {

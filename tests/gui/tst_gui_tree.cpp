@@ -4,6 +4,7 @@
 #include <HostSandbox.h>
 #include <PluginHostControl.h>
 
+#include <KvGUI/KvSkin.h>
 #include <KvPluginAPI/IOrvanManager.h>
 #include <TarvelComponent/VideoIntercomTreeCtrl.h>
 #include <TarvelLogic/IDeviceManager.h>
@@ -60,6 +61,27 @@ void addBuilding(int64_t id, int64_t parent, int level, const char *name,
     building.vecDevUniqueIDs = std::move(devices);
     QString error;
     QVERIFY2(KestravaControl::addBuilding(building, &error), qPrintable(error));
+}
+
+// Whether the shot shows the image at the place: every opaque pixel of the
+// image is there as it is.
+bool showsImage(const QImage &shot, const QRect &at, const QString &file)
+{
+    const QImage image = QImage(file).convertToFormat(QImage::Format_ARGB32);
+    if (image.isNull() || image.size() != at.size())
+        return false;
+    int opaque = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (qAlpha(pixel) < 255)
+                continue;
+            ++opaque;
+            if (shot.pixel(at.topLeft() + QPoint(x, y)) != pixel)
+                return false;
+        }
+    }
+    return opaque > 0;
 }
 
 QStringList names(const QList<QStandardItem *> &items)
@@ -283,6 +305,52 @@ private slots:
             QCOMPARE(clicked.at(0).at(1).toInt(), reported);
             QCOMPARE(call.count(), 0);
         }
+    }
+
+    void callButtonsShowWhereTheyWork_data()
+    {
+        QTest::addColumn<bool>("listened");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("image"); // empty: no button
+        QTest::addColumn<bool>("calls");
+        QTest::newRow("nobody listens") << false << "Gate" << QString() << false;
+        QTest::newRow("online") << true << "Gate"
+                                << "Call_n" << true;
+        QTest::newRow("offline") << true << "Fence"
+                                 << "Call_d" << false;
+        QTest::newRow("no known kind") << true << "Unknown" << QString() << false;
+    }
+
+    // A call button is drawn only while its signal has a receiver, since it
+    // does nothing otherwise; an offline device's button is drawn disabled
+    // and asks for no call.
+    void callButtonsShowWhereTheyWork()
+    {
+        QFETCH(bool, listened);
+        QFETCH(QString, name);
+        QFETCH(QString, image);
+        QFETCH(bool, calls);
+        m_tree->SetModel(m_model);
+        m_tree->ExpandAllItem();
+        int called = 0;
+        QMetaObject::Connection listener;
+        if (listened)
+            listener = connect(m_tree, &VideoIntercomTreeCtrl::SignalVIButtonClicked, this,
+                               [&called] { ++called; });
+        QStandardItem *node = item(name);
+        QVERIFY(node);
+        QTreeView *view = KestravaControl::treeView(m_tree);
+        const QRect button = KestravaControl::treeCallButtonRect(m_tree, node->index());
+        const QImage shot =
+            view->viewport()->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        const QString folder = QStringLiteral("./Skin/%1/TreeIcon/").arg(KvGUI::GetSkinVersion());
+        for (const QString &file :
+             {QStringLiteral("Call_n"), QStringLiteral("Call_h"), QStringLiteral("Call_d")})
+            QCOMPARE(showsImage(shot, button, folder + file + ".png"), file == image);
+
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, button.center());
+        QCOMPARE(called, calls ? 1 : 0);
+        disconnect(listener);
     }
 
     void selectExpandAndCollapse()

@@ -7,6 +7,8 @@
 #include <SdkControl.h>
 #include <SiteControl.h>
 
+#include <TarvelLogic/HostChannelInfo.h>
+#include <TarvelLogic/IDeviceManager.h>
 #include <TarvelModel/ACSTreeModelExpand.h>
 #include <TarvelModel/ACSUserDataManager.h>
 #include <TarvelModel/VIParkDataManagerEx.h>
@@ -39,6 +41,9 @@ private slots:
     void badSiteIsRefusedAndChangesNothing_data();
     void badSiteIsRefusedAndChangesNothing();
     void aSiteLoadsOnceIntoAHost();
+    void numbersAtTheirLimitsLoad();
+    void aSiteClashingWithTheLoadedOneChangesNothing_data();
+    void aSiteClashingWithTheLoadedOneChangesNothing();
 
 private:
     QString writeSite(const QByteArray &text);
@@ -113,6 +118,19 @@ void tst_HostLogicSite::demoSiteFillsTheHost()
         TarvelModel::VIParkDataManagerEx::GetInstance(0)->GetDeviceByBuildingId(111, 2, onFloor));
     QCOMPARE(onFloor, std::set<int64_t>{2001});
 
+    // A tower large enough to page through: indoor units and door stations.
+    std::set<int64_t> inTower;
+    QVERIFY(TarvelModel::VIParkDataManagerEx::GetInstance(0)->GetDeviceByBuildingId(41, 1, inTower));
+    int indoor = 0, doorStations = 0;
+    for (const TarvelModel::VIDevNumInfo &row : rows) {
+        if (!inTower.count(row.nDevUniqueID))
+            continue;
+        indoor += row.emDevType == Corvex::EM_SIPDEV_BROM ? 1 : 0;
+        doorStations += row.emDevType == Corvex::EM_SIPDEV_ZELK ? 1 : 0;
+    }
+    QVERIFY2(indoor >= 45, qPrintable(QString::number(indoor)));
+    QVERIFY(doorStations >= 2);
+
     // Persons with cards, a duress card, and door readers.
     uint person = 0;
     QString number;
@@ -183,6 +201,48 @@ void tst_HostLogicSite::badSiteIsRefusedAndChangesNothing_data()
         << "channel id 7";
     QTest::newRow("person without name")
         << QByteArray(R"({ "persons": [ { "id": 1, "number": "P1" } ] })") << "person 1";
+
+    // Numbers at and beyond the limits of their types.
+    QTest::newRow("device id too large for its channel ids")
+        << QByteArray(R"({ "devices": [ { "id": 9000000000000000000, "name": "x", "ip": "1",
+                          "doors": [ { "number": 0 } ] } ] })")
+        << "too large to number its channels";
+    QTest::newRow("device id beyond 64 bits")
+        << QByteArray(R"({ "devices": [ { "id": 1e20, "name": "x", "ip": "1" } ] })")
+        << "within 64 bits";
+    QTest::newRow("device id at 2^63")
+        << QByteArray(R"({ "devices": [ { "id": 9223372036854775808, "name": "x", "ip": "1" } ] })")
+        << "within 64 bits";
+    QTest::newRow("building device beyond 64 bits")
+        << QByteArray(
+               "{ \"devices\": [ " + good +
+               " ], \"buildings\": [ { \"id\": 1, \"name\": \"A\", \"devices\": [ 1e30 ] } ] }")
+        << "not an id";
+    QTest::newRow("rule member beyond 64 bits")
+        << QByteArray("{ \"devices\": [ " + good +
+                      " ], \"priorityRules\": [ { \"id\": 1, \"name\": \"r\", \"members\": [ "
+                      "-1e19 ] } ] }")
+        << "not a device id";
+    QTest::newRow("door number beyond 32 bits")
+        << QByteArray(R"({ "devices": [ { "id": 1, "name": "x", "ip": "1",
+                          "doors": [ { "number": 4294967296 } ] } ] })")
+        << "within 32 bits";
+    QTest::newRow("reader beyond 32 bits")
+        << QByteArray("{ \"devices\": [ " + good +
+                      " ], \"accessDevices\": [ { \"device\": 1, \"subControls\": [ { "
+                      "\"channel\": 0, \"readers\": [ 1e10 ] } ] } ] }")
+        << "reader that is not a number";
+
+    // Faults found only after the devices have been read: nothing is stored.
+    QTest::newRow("building id 0")
+        << QByteArray("{ \"devices\": [ " + good +
+                      " ], \"buildings\": [ { \"id\": 0, \"name\": \"A\", \"devices\": [ 1 ] } ] }")
+        << "positive";
+    QTest::newRow("negative child building id")
+        << QByteArray("{ \"devices\": [ " + good +
+                      " ], \"buildings\": [ { \"id\": 1, \"name\": \"A\", \"children\": [ { "
+                      "\"id\": -4, \"name\": \"B\", \"devices\": [ 1 ] } ] } ] }")
+        << "positive";
 }
 
 void tst_HostLogicSite::badSiteIsRefusedAndChangesNothing()
@@ -219,6 +279,72 @@ void tst_HostLogicSite::aSiteLoadsOnceIntoAHost()
     QVERIFY2(loadSite(path, &error), qPrintable(error));
     QCOMPARE(int(devices().size()), 1);
     QCOMPARE(int(sipDeviceRows().size()), 1);
+}
+
+// The largest door number and a device id whose channels are numbered in
+// the file load; the default door name counts from 1.
+void tst_HostLogicSite::numbersAtTheirLimitsLoad()
+{
+    const QString path = writeSite(R"({ "devices": [
+        { "id": 1, "name": "Gate", "ip": "10.0.0.1", "hostType": 10,
+          "doors": [ { "number": 2147483647 } ] },
+        { "id": 9000000000000000000, "name": "Far", "ip": "10.0.0.2", "hostType": 10,
+          "doors": [ { "number": 0, "channelId": 77 } ] } ] })");
+    QString error;
+    QVERIFY2(loadSite(path, &error), qPrintable(error));
+    HostChannelInfo channel;
+    QCOMPARE(deviceManager()->GetChannelInfo(101, channel), 0);
+    QCOMPARE(channel.iChannelNo, 2147483647);
+    QCOMPARE(QString::fromUtf8(channel.szChannelName), QStringLiteral("Door 2147483648"));
+    QCOMPARE(deviceManager()->GetChannelInfo(77, channel), 0);
+    QCOMPARE(channel.iDevUniqueID, int64_t(9000000000000000000));
+}
+
+void tst_HostLogicSite::aSiteClashingWithTheLoadedOneChangesNothing_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("reason");
+    const QByteArray other =
+        R"({ "id": 2, "name": "Other", "ip": "10.0.0.2", "hostType": 10, "kind": "zelk",
+             "sip": { "number": "1002" }, "doors": [ { "number": 0 } ] })";
+    QTest::newRow("building id")
+        << QByteArray("{ \"devices\": [ " + other +
+                      " ], \"buildings\": [ { \"id\": 1, \"name\": \"B\", \"devices\": [ 2 ] } ] }")
+        << "building id 1";
+    QTest::newRow("person id")
+        << QByteArray("{ \"devices\": [ " + other +
+                      " ], \"persons\": [ { \"id\": 1, \"number\": \"P2\", \"name\": \"Bo\" } ] }")
+        << "person 1";
+    QTest::newRow("person code")
+        << QByteArray("{ \"devices\": [ " + other +
+                      " ], \"persons\": [ { \"id\": 2, \"number\": \"P2\", \"name\": \"Bo\", "
+                      "\"code\": \"PC-1\" } ] }")
+        << "person 2";
+    QTest::newRow("channel id")
+        << QByteArray(R"({ "devices": [ { "id": 2, "name": "Other", "ip": "10.0.0.2",
+                          "doors": [ { "number": 0, "channelId": 101 } ] } ] })")
+        << "channel id 101";
+}
+
+// A second site in the same host is checked against what the first one
+// stored: a clash refuses it before anything is stored.
+void tst_HostLogicSite::aSiteClashingWithTheLoadedOneChangesNothing()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, reason);
+    QString error;
+    const QString first =
+        writeSite(QByteArray("{ \"devices\": [ ") + kGoodDevice +
+                  " ], \"buildings\": [ { \"id\": 1, \"name\": \"A\", "
+                  "\"devices\": [ 1 ] } ], \"persons\": [ { \"id\": 1, "
+                  "\"number\": \"P1\", \"name\": \"Al\", \"code\": \"PC-1\" } ] }");
+    QVERIFY2(loadSite(first, &error), qPrintable(error));
+
+    QVERIFY(!loadSite(writeSite(text), &error));
+    QVERIFY2(error.contains(reason), qPrintable(error));
+    QCOMPARE(int(devices().size()), 1);
+    QCOMPARE(int(sipDeviceRows().size()), 1);
+    QCOMPARE(int(TarvelModel::VIParkDataManagerEx::GetInstance(0)->GetAllBuildings().size()), 1);
 }
 
 QTEST_GUILESS_MAIN(tst_HostLogicSite)

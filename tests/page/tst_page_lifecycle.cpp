@@ -33,7 +33,8 @@ private slots:
     void companionCheckComparesWholeNames_data();
     void companionCheckComparesWholeNames();
     void companionStartsOnlyWhenNoneRuns();
-    void destructorStopsEveryCompanion();
+    void destructorStopsOnlyTheCompanion();
+    void destructorStopsTheCompanionItStarted();
     void initFillsTheFilters();
     void initWithoutListDoesNothing();
     void popupComesOnTheNextPass();
@@ -73,39 +74,31 @@ void tst_PageLifecycle::companionCheckComparesWholeNames()
 
 void tst_PageLifecycle::companionStartsOnlyWhenNoneRuns()
 {
-    // A companion of our own in a folder of its own: it leaves a mark when it
-    // starts.
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
-    QFile script(folder.filePath("xferd.exe"));
-    QVERIFY(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\ntouch \"started-$$\"\n");
-    script.close();
-    QVERIFY(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                  QFileDevice::ExeOwner));
-    const QString previous = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(folder.path()));
-    const auto marks = [&] {
-        return QDir(folder.path()).entryList({"started-*"}, QDir::Files).size();
-    };
+    // The start goes through the operating-system services, which the fake
+    // records: no program runs.
     {
         HostSandbox host;
         KestravaControl::fakeOs().addProcess(100, "/opt/host/xferd.exe");
         KestravaCenterWidget running;
         Q_UNUSED(running);
+        QVERIFY(KestravaControl::fakeOs().startedPrograms().isEmpty());
     }
     {
         HostSandbox host;
         KestravaControl::fakeOs().addProcess(100, "/opt/host/axferd.exe");
         KestravaCenterWidget notRunning;
         Q_UNUSED(notRunning);
-        QVERIFY(waitFor([&] { return marks() > 0; }));
+        const QList<KestravaControl::StartedProgram> started =
+            KestravaControl::fakeOs().startedPrograms();
+        QCOMPARE(started.size(), 1);
+        QCOMPARE(started.first().program, QStringLiteral("./xferd.exe"));
+        QVERIFY(started.first().arguments.isEmpty());
     }
-    QVERIFY(QDir::setCurrent(previous));
-    QCOMPARE(marks(), 1);
 }
 
-void tst_PageLifecycle::destructorStopsEveryCompanion()
+// Only a process of exactly the companion's image name ends with the page;
+// look-alike names are other programs.
+void tst_PageLifecycle::destructorStopsOnlyTheCompanion()
 {
     HostSandbox host;
     auto page = std::make_unique<KestravaCenterWidget>();
@@ -114,8 +107,27 @@ void tst_PageLifecycle::destructorStopsEveryCompanion()
     KestravaControl::fakeOs().addProcess(102, "/usr/bin/bash");
     KestravaControl::fakeOs().addProcess(103, "/opt/host/xferd.exe");
     KestravaControl::fakeOs().setTerminable(103, false);
+    KestravaControl::fakeOs().addProcess(104, "/opt/other/notxferd.exe");
+    KestravaControl::fakeOs().addProcess(105, "/opt/host/xferd.exe.watchdog");
+    KestravaControl::fakeOs().addProcess(106, "/opt/host/XFERD.EXE");
+    KestravaControl::fakeOs().addProcess(107, "/opt/host/xferd");
     page.reset();
-    QCOMPARE(KestravaControl::fakeOs().terminatedPids(), (QList<int64_t>{100, 101}));
+    QCOMPARE(KestravaControl::fakeOs().terminatedPids(), (QList<int64_t>{100}));
+}
+
+void tst_PageLifecycle::destructorStopsTheCompanionItStarted()
+{
+    HostSandbox host;
+    auto page = std::make_unique<KestravaCenterWidget>();
+    const QList<KestravaControl::StartedProgram> started =
+        KestravaControl::fakeOs().startedPrograms();
+    QCOMPARE(started.size(), 1);
+    // The started program runs under another image name (a script's shell).
+    const int64_t pid = started.first().pid;
+    KestravaControl::fakeOs().addProcess(pid, "/bin/sh");
+    KestravaControl::fakeOs().addProcess(pid + 1, "/bin/sh");
+    page.reset();
+    QCOMPARE(KestravaControl::fakeOs().terminatedPids(), (QList<int64_t>{pid}));
 }
 
 void tst_PageLifecycle::initFillsTheFilters()

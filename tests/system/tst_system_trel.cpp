@@ -53,6 +53,47 @@ private slots:
         QVERIFY(written[1].contains("<ACS>"));
     }
 
+    // Texts from outside (device names) cannot end their line in the file or
+    // forge another one: control characters are written as escapes, and the
+    // lines in memory keep the text as given.
+    void printLogEscapesControlCharacters_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("written");
+        QTest::newRow("line feed") << QStringLiteral("Gate\n2024-01-01 00:00:00.000 [ERROR] forged")
+                                   << QByteArray("Gate\\n2024-01-01 00:00:00.000 [ERROR] forged");
+        QTest::newRow("carriage return") << QStringLiteral("a\rb") << QByteArray("a\\rb");
+        QTest::newRow("tab and escape")
+            << QStringLiteral("a\tb\x1b[2J") << QByteArray("a\\tb\\x1b[2J");
+        QTest::newRow("next line")
+            << QStringLiteral("a") + QChar(0x85) + QStringLiteral("b") << QByteArray("a\\x85b");
+        QTest::newRow("line separator")
+            << QStringLiteral("a") + QChar(0x2028) + QStringLiteral("b") << QByteArray("a\\u2028b");
+        QTest::newRow("plain") << QStringLiteral("Gate 1 / Door 2")
+                               << QByteArray("Gate 1 / Door 2");
+    }
+
+    void printLogEscapesControlCharacters()
+    {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, written);
+        const QByteArray utf8 = text.toUtf8();
+        trel::DPrintLog::instance()->Log("src", 1, "f", "", 4, "name = %s", utf8.constData());
+        trel::DPrintLog::instance()->Log("src\nX", 2, "f\rY", "t\nZ", 4, "second");
+
+        const QList<PrintLogLine> lines = printLogLines();
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines[0].text, "name = " + text);
+        QFile file(printLogFile());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QList<QByteArray> fileLines = file.readAll().split('\n');
+        QCOMPARE(fileLines.size(), 3); // two lines and the end
+        QVERIFY2(fileLines[0].endsWith("src:1 f: name = " + written), fileLines[0].constData());
+        QVERIFY2(fileLines[1].endsWith("src\\nX:2 f\\rY <t\\nZ>: second"),
+                 fileLines[1].constData());
+        QVERIFY(!fileLines[0].contains('\r') && !fileLines[1].contains('\r'));
+    }
+
     void printLogTakesLongTextWhole()
     {
         const QByteArray longText(5000, 'z');

@@ -223,6 +223,44 @@ private slots:
         QCOMPARE(record.emStatus, TarvelModel::VIStatus_Success);
     }
 
+    void anEmptyFolderSettingWritesNothing_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("picture") << 0;
+        QTest::newRow("recording") << 1;
+    }
+
+    // Without a folder setting nothing goes to the file system's root: the
+    // automatic capture and recording fail with their notices.
+    void anEmptyFolderSettingWritesNothing()
+    {
+        QFETCH(int, kind);
+        Site site;
+        QVERIFY(site.isReady());
+        if (kind == 0)
+            QSystem::GetInstance()->m_strPicturePath.clear();
+        else
+            QSystem::GetInstance()->m_strRecordPath.clear();
+        SetTalkConfig(kind == 0, kind == 1, false, false);
+        auto window = site.makeWindow();
+        QSignalSpy firstFrame(videoOf(*window), &QRealPlayCtrl::sgnFirstIFrameOccur);
+        QSignalSpy records(window.get(), &TalkDialog::sgnSaveVIRec);
+        QVERIFY(site.stationCalls());
+        QVERIFY(window->acceptVideoIntercom());
+        QVERIFY(firstFrame.wait(3000));
+
+        QVERIFY(notified(kind == 0 ? QStringLiteral("Capture picture failed!")
+                                   : QStringLiteral("Local record failed.")));
+        for (const ResourceRequest &request : resourceRequests())
+            QVERIFY2(request.kind != kind, qPrintable(request.path));
+        QVERIFY(!videoStateOf(*window).recording);
+        window->close();
+        const TarvelModel::VIRecordInfo record = recordAt(records, 0);
+        QVERIFY(record.strPicturePath.empty());
+        QVERIFY(record.strRecordPath.empty());
+        QCOMPARE(record.emStatus, TarvelModel::VIStatus_Success);
+    }
+
     void speakerMuteStopsTheReceivedAudio()
     {
         Site site;

@@ -1,7 +1,9 @@
 #include "TalkTestSite.h"
 
 #include <PluginHostControl.h>
+#include <ShownText.h>
 
+#include <QLabel>
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
@@ -114,6 +116,19 @@ private slots:
         const QPoint corner = clockOf(*window)->mapTo(videoOf(*window), QPoint(0, 0));
         QVERIFY2(corner.x() > 0 && corner.x() < 60 && corner.y() > 0 && corner.y() < 60,
                  qPrintable(QStringLiteral("%1,%2").arg(corner.x()).arg(corner.y())));
+    }
+
+    // The device's name is outside text: the title shows it as written.
+    void theTitleShowsAMarkupNameAsWritten()
+    {
+        Site site;
+        QVERIFY(site.isReady());
+        auto window = site.makeWindow();
+        window->setDevName(QStringLiteral("<b>Exit</b> <img src=\"/etc/hostname\">"));
+        const auto *title = window->findChild<QLabel *>(QStringLiteral("kvDialogTitle"));
+        QVERIFY(title);
+        QCOMPARE(shownText(title),
+                 QStringLiteral("Talking to: <b>Exit</b> <img src=\"/etc/hostname\">"));
     }
 
     // Destroying a window that has finished ends nothing more, but writes

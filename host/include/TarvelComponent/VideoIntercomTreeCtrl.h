@@ -17,9 +17,12 @@ class VideoIntercomTreeModelEx;
 
 namespace TarvelComponent {
 
+class TreeDelegate;
+
 // The host's device tree: a tree view over a VideoIntercomTreeModelEx, with
-// check boxes (when enabled) and a call button on the row of every device of
-// a known intercom kind.
+// check boxes (when enabled) and, while SignalVIButtonClicked has a receiver,
+// a call button on the row of every device of a known intercom kind (drawn
+// disabled for an offline device).
 class VideoIntercomTreeCtrl : public QWidget
 {
     Q_OBJECT
@@ -70,6 +73,8 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void connectNotify(const QMetaMethod &signal) override;
+    void disconnectNotify(const QMetaMethod &signal) override;
 
 private:
     void applyFilter();
@@ -81,6 +86,7 @@ private:
     QRect callButtonRect(const QModelIndex &index) const;
 
     QTreeView *m_view;
+    TreeDelegate *m_delegate;
     TarvelModel::VideoIntercomTreeModelEx *m_model = nullptr;
     TarvelLogic::IDeviceManager *m_deviceManager = nullptr;
     bool m_checkBox = false;

@@ -1,13 +1,15 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <vector>
 
 // The operating-system services the module relies on: the IPv4 endpoint
 // tables with the process that owns each endpoint, process image paths, the
-// process list and process termination. Module code reaches them through
-// HostOs::services(); tests may put a recording substitute in their place.
+// process list, starting a detached program and process termination. Module
+// code reaches them through HostOs::services(); tests may put a recording
+// substitute in their place.
 namespace HostOs {
 
 // Addresses and ports are in host byte order (127.0.0.1 is 0x7f000001).
@@ -54,6 +56,11 @@ public:
 
     // Every process with its image name. False when the list cannot be read.
     virtual bool GetProcessList(std::vector<ProcessEntry> &processes) = 0;
+    // Starts the program detached from this process, without handing it this
+    // process's handles; the new process's id goes to pPid when given. False
+    // when it cannot be started.
+    virtual bool StartDetachedProcess(const QString &strProgram, const QStringList &arguments,
+                                      int64_t *pPid) = 0;
     // Terminates the process at once. False when it cannot be terminated; a
     // pid below 2 and this process itself are always refused.
     virtual bool TerminateProcess(int64_t nPid) = 0;

@@ -33,6 +33,7 @@ KvDialog::KvDialog(QWidget *parent, int flag)
 
     m_titleLabel = new QLabel(m_titleBar);
     m_titleLabel->setObjectName(QStringLiteral("kvDialogTitle"));
+    m_titleLabel->setTextFormat(Qt::PlainText); // a title, device names among them
     m_closeButton = new QToolButton(m_titleBar);
     m_closeButton->setObjectName(QStringLiteral("kvDialogClose"));
     m_closeButton->setText(QStringLiteral("\u2715"));

@@ -5,6 +5,7 @@
 #include "TarvelComponent/TreeDelegate.h"
 
 #include <QHeaderView>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QStandardItem>
 #include <QTreeView>
@@ -29,7 +30,7 @@ int nodeType(const QStandardItem *item)
 } // namespace
 
 VideoIntercomTreeCtrl::VideoIntercomTreeCtrl(QWidget *parent)
-    : QWidget(parent), m_view(new QTreeView(this))
+    : QWidget(parent), m_view(new QTreeView(this)), m_delegate(new TreeDelegate(m_view))
 {
     m_view->setObjectName(QStringLiteral("videoIntercomTreeView"));
     m_view->setHeaderHidden(true);
@@ -39,7 +40,11 @@ VideoIntercomTreeCtrl::VideoIntercomTreeCtrl(QWidget *parent)
     m_view->setMouseTracking(true);
     m_view->setFrameShape(QFrame::NoFrame);
     m_view->setIndentation(16);
-    m_view->setItemDelegate(new TreeDelegate(m_view));
+    m_delegate->SetCallButtonsWanted([this] {
+        return isSignalConnected(
+            QMetaMethod::fromSignal(&VideoIntercomTreeCtrl::SignalVIButtonClicked));
+    });
+    m_view->setItemDelegate(m_delegate);
     m_view->viewport()->installEventFilter(this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -303,15 +308,31 @@ bool VideoIntercomTreeCtrl::eventFilter(QObject *watched, QEvent *event)
         const QModelIndex index = m_view->indexAt(mouse->pos());
         if (index.isValid()) {
             QStandardItem *item = GetItem(index);
-            if (item && TreeDelegate::hasCallButton(index) && mouse->button() == Qt::LeftButton &&
+            if (item && m_delegate->showsCallButton(index) && mouse->button() == Qt::LeftButton &&
                 callButtonRect(index).contains(mouse->pos())) {
-                emit SignalVIButtonClicked(index);
+                if (TreeDelegate::isCallButtonEnabled(index))
+                    emit SignalVIButtonClicked(index);
                 return true;
             }
             emit SignalClicked(index, int(mouse->button()));
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+// The call buttons come and go with the receivers of their signal.
+void VideoIntercomTreeCtrl::connectNotify(const QMetaMethod &signal)
+{
+    if (signal == QMetaMethod::fromSignal(&VideoIntercomTreeCtrl::SignalVIButtonClicked))
+        m_view->viewport()->update();
+    QWidget::connectNotify(signal);
+}
+
+void VideoIntercomTreeCtrl::disconnectNotify(const QMetaMethod &signal)
+{
+    if (signal == QMetaMethod::fromSignal(&VideoIntercomTreeCtrl::SignalVIButtonClicked))
+        m_view->viewport()->update();
+    QWidget::disconnectNotify(signal);
 }
 
 } // namespace TarvelComponent

@@ -4,6 +4,7 @@
 #include "KvPluginAPI/ServiceRegistry.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace TarvelLogic {
@@ -162,8 +163,15 @@ bool DeviceManager::addDevice(DeviceEntry entry, std::string *error)
         return fail("device " + std::to_string(entry.id) + " exists already");
     for (size_t i = 0; i < entry.channels.size(); ++i) {
         DeviceChannel &channel = entry.channels[i];
-        if (channel.channelId == 0)
-            channel.channelId = entry.id * 100 + int64_t(i) + 1;
+        if (channel.channelId == 0) {
+            // Made from the device id; a device id too large for that has
+            // its channels numbered by whoever adds it.
+            const int64_t offset = int64_t(i) + 1;
+            if (entry.id > (INT64_MAX - offset) / 100)
+                return fail("device " + std::to_string(entry.id) +
+                            " is too large to number its channels");
+            channel.channelId = entry.id * 100 + offset;
+        }
         if (m_channels.count(channel.channelId))
             return fail("channel " + std::to_string(channel.channelId) + " exists already");
         for (size_t j = 0; j < i; ++j) {

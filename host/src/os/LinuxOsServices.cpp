@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QProcess>
 
 #include <algorithm>
 #include <arpa/inet.h>
@@ -227,6 +228,19 @@ bool LinuxOsServices::GetProcessList(std::vector<ProcessEntry> &processes)
         if (!name.isEmpty()) // a process that ended meanwhile
             processes.push_back({pid, name});
     }
+    return true;
+}
+
+bool LinuxOsServices::StartDetachedProcess(const QString &strProgram, const QStringList &arguments,
+                                           int64_t *pPid)
+{
+    // The program runs on by itself; the descriptors Qt opens are closed on
+    // exec, the nearest this system has to a start without inherited handles.
+    qint64 pid = 0;
+    if (!QProcess::startDetached(strProgram, arguments, QString(), &pid))
+        return false;
+    if (pPid)
+        *pPid = pid;
     return true;
 }
 

@@ -16,6 +16,8 @@ public:
     bool CanOpenProcess(int64_t nPid) override;
     bool GetProcessImagePath(int64_t nPid, QString &strPath) override;
     bool GetProcessList(std::vector<ProcessEntry> &processes) override;
+    bool StartDetachedProcess(const QString &strProgram, const QStringList &arguments,
+                              int64_t *pPid) override;
     bool TerminateProcess(int64_t nPid) override;
 };
 

@@ -72,6 +72,37 @@ QString textOf(const char *text)
     return text ? QString::fromUtf8(text) : QString();
 }
 
+// A text as the log file takes it: control characters (line breaks among
+// them) and the line and paragraph separators written as escapes, so that a
+// text from outside (a device name) cannot end its line or forge another.
+QByteArray escapedForFile(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const ushort code = c.unicode();
+        if (c.category() != QChar::Other_Control && code != 0x2028 && code != 0x2029) {
+            out += c;
+            continue;
+        }
+        switch (code) {
+        case '\n':
+            out += QLatin1String("\\n");
+            break;
+        case '\r':
+            out += QLatin1String("\\r");
+            break;
+        case '\t':
+            out += QLatin1String("\\t");
+            break;
+        default:
+            out += code <= 0xff ? QStringLiteral("\\x%1").arg(code, 2, 16, QLatin1Char('0'))
+                                : QStringLiteral("\\u%1").arg(code, 4, 16, QLatin1Char('0'));
+        }
+    }
+    return out.toUtf8();
+}
+
 } // namespace
 
 namespace PrintLogStore {
@@ -127,10 +158,11 @@ void DPrintLog::Log(const char *pszSource, int nLine, const char *pszFunc, const
         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")).toLatin1();
     entry += " [" + (name ? QByteArray(name) : "L" + QByteArray::number(nLevel)) + "] ";
     entry += "[" + QByteArray::number(quintptr(QThread::currentThreadId()), 16) + "] ";
-    entry += line.source.toUtf8() + ':' + QByteArray::number(nLine) + ' ' + line.function.toUtf8();
+    entry += escapedForFile(line.source) + ':' + QByteArray::number(nLine) + ' ' +
+             escapedForFile(line.function);
     if (!line.tag.isEmpty())
-        entry += " <" + line.tag.toUtf8() + '>';
-    entry += ": " + text + '\n';
+        entry += " <" + escapedForFile(line.tag) + '>';
+    entry += ": " + escapedForFile(line.text) + '\n';
 
     LogState &state = logState();
     std::lock_guard<std::mutex> guard(state.lock);
