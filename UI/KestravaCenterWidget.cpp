@@ -1104,12 +1104,15 @@ void KestravaCenterWidget::OnVIClickedForNum(const QString qstrDevNum)
 
 void KestravaCenterWidget::OnAcceptVIClicked(const int64_t devUniqueID)
 {
-    if (!m_bRinging)
+    // Only the ring that the answer was given for is answered.
+    if (!m_bRinging || m_iRingDevUniqueID != devUniqueID)
         return;
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     // The ring may have ended meanwhile (the caller cancelled, it timed
-    // out): then there is nothing left to answer.
-    if (!m_bRinging)
+    // out), and another device may ring by now: that ring goes on and stays
+    // answerable. Once the ring is stopped below, no slot ends or replaces
+    // the call in hand while events run.
+    if (!m_bRinging || m_iRingDevUniqueID != devUniqueID)
         return;
     StopRinging();
     m_iRingDevUniqueID = 0;
@@ -1135,8 +1138,13 @@ void KestravaCenterWidget::OnAcceptVIClicked(const int64_t devUniqueID)
         return;
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     // The talk window may have gone while events ran (the call ended).
-    if (!m_pTalkDialog || !m_pTalkDialog->acceptVideoIntercom())
+    if (!m_pTalkDialog || !m_pTalkDialog->acceptVideoIntercom()) {
         FailTalkSetUp(strFailed);
+        // The invitation still stands: declined, the station stops calling
+        // a PC that has gone idle.
+        if (m_pVideoIntercomManager)
+            m_pVideoIntercomManager->RejectTalk(devUniqueID, Corvex::RejectReason_Busy);
+    }
 }
 
 bool KestravaCenterWidget::CreateTalkDialog(int64_t devUniqueID, const QString &strFailed)
@@ -1153,8 +1161,13 @@ bool KestravaCenterWidget::CreateTalkDialog(int64_t devUniqueID, const QString &
     connect(m_pTalkDialog, SIGNAL(sgnOpenDoor(int64_t, int64_t)), this,
             SLOT(OnOpenDoorClicked(int64_t, int64_t)));
     connect(m_pTalkDialog, SIGNAL(sgnClose()), this, SLOT(OnVideoIntercomFinished()));
-    connect(m_pTalkDialog, SIGNAL(sgnSaveVIRec(const TarvelModel::VIRecordInfo &, bool)), this,
-            SLOT(OnSaveVIRecord(const TarvelModel::VIRecordInfo &, bool)));
+    // The window's record is of the call it was made for, whatever call the
+    // page holds by the time the window ends.
+    const bool bOutgoing = m_bOutgoingCall;
+    connect(m_pTalkDialog, &TalkDialog::sgnSaveVIRec, this,
+            [this, bOutgoing](const TarvelModel::VIRecordInfo &viRecInfo, bool bServer) {
+                FileVIRecord(viRecInfo, bServer, false, bOutgoing);
+            });
     m_pTalkDialog->resetCallState();
     m_pTalkDialog->setDevName(m_strCallDevName);
     m_pTalkDialog->setDevUniqueID(devUniqueID);
@@ -1202,6 +1215,13 @@ void KestravaCenterWidget::OnVIStateChanage(const int64_t devUniqueID,
         if (!m_pVideoIntercomManager)
             return;
         if (m_bCallActive) {
+            // The device that rings invites again: a decline by its number
+            // would end the ring in hand as well.
+            if (m_bRinging && devUniqueID == m_iRingDevUniqueID) {
+                qWarning("%s:%d %s: ringing device invites again, its ring goes on", __FILE__,
+                         __LINE__, Q_FUNC_INFO);
+                return;
+            }
             if (DeviceInfoResult(devUniqueID, nullptr) == -1) {
                 if (m_pVideoIntercomManager)
                     m_pVideoIntercomManager->RejectTalk(devUniqueID,
@@ -1370,13 +1390,24 @@ void KestravaCenterWidget::OnAddCallInfo(const int64_t nFromDevID, const bool bO
 void KestravaCenterWidget::OnSaveVIRecord(const TarvelModel::VIRecordInfo &viRecInfo, bool bServer,
                                           bool bOrvan)
 {
+    // A local record given here is of the call in hand.
+    FileVIRecord(viRecInfo, bServer, bOrvan, m_bOutgoingCall);
+}
+
+void KestravaCenterWidget::FileVIRecord(const TarvelModel::VIRecordInfo &viRecInfo, bool bServer,
+                                        bool bOrvan, bool bOutgoing)
+{
+    // Each call is kept once. A local record (bOutgoing: of a call the
+    // operator placed) is kept for a placed call and for an established
+    // talk of an invitation; the server's reports keep every invitation
+    // that did not get through. A server report of a call that the PC
+    // answered (bOrvan) is of an invitation, whatever call the page holds
+    // when it comes, and its talk window's record stands for it.
     bool bKeep = true;
-    if (!m_bOutgoingCall) {
-        if (!bServer)
-            bKeep = viRecInfo.emStatus == TarvelModel::VIStatus_Success;
-        else
-            bKeep = !(viRecInfo.emStatus == TarvelModel::VIStatus_Success && bOrvan);
-    }
+    if (!bServer)
+        bKeep = bOutgoing || viRecInfo.emStatus == TarvelModel::VIStatus_Success;
+    else
+        bKeep = !(viRecInfo.emStatus == TarvelModel::VIStatus_Success && bOrvan);
     if (!bKeep)
         return;
 

@@ -216,6 +216,8 @@ private:
     // Call records.
     void SaveLocalVIRecord(int64_t devUniqueID, const QDateTime &startTime,
                            const QString &strDevName, TarvelModel::VIStatus emStatus);
+    void FileVIRecord(const TarvelModel::VIRecordInfo &viRecInfo, bool bServer, bool bOrvan,
+                      bool bOutgoing);
     void EnqueueVIRecord(const TarvelModel::VIRecordInfo &viRecInfo);
 
     // Doors and events.
