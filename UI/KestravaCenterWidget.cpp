@@ -465,11 +465,13 @@ void KestravaCenterWidget::UnInit()
     m_vecAllDevices.clear();
     m_pResourceManagerList = nullptr;
 
-    OnSaveVIRecordTimer();
+    // The record-save thread ends first, after the drain it may be in; the
+    // drain here is then the last, and tries once more what was refused.
     if (m_pRecordSaveTimer) {
         m_pRecordSaveTimer->ExitTimer();
         m_pRecordSaveTimer.reset();
     }
+    DrainVIRecords(true);
 
     OnUpdateACSDataDB();
 
@@ -1439,14 +1441,55 @@ void KestravaCenterWidget::EnqueueVIRecord(const TarvelModel::VIRecordInfo &viRe
 
 void KestravaCenterWidget::OnSaveVIRecordTimer()
 {
-    // Record-save thread (and once from UnInit on the GUI thread): the lock
-    // is held for the whole drain, so the two drains never overlap.
-    trel::DMutexLocker locker(m_recordMutex);
-    while (!m_listPendingRecords.isEmpty()) {
-        const TarvelModel::VIRecordInfo record = m_listPendingRecords.takeFirst();
-        if (TarvelModel::VIRecDBManager *pDb = TarvelModel::VIRecDBManager::GetInstance())
-            pDb->WriteVIReccord(record, QDateTime::currentMSecsSinceEpoch());
+    DrainVIRecords(false);
+}
+
+void KestravaCenterWidget::DrainVIRecords(bool bLastDrain)
+{
+    // Refusals of one record, in drains in a row, after which it is given up
+    // so that a record the database never takes cannot hold back the rest.
+    const int kMaxRefusedWrites = 3;
+
+    // One drain at a time: the record-save thread's, and UnInit's once that
+    // thread has ended.
+    if (m_bDrainingRecords.exchange(true))
+        return;
+    // The queue is taken under the lock and written outside it, so that
+    // keeping a record never waits for a write.
+    QList<TarvelModel::VIRecordInfo> listRecords;
+    {
+        trel::DMutexLocker locker(m_recordMutex);
+        listRecords.swap(m_listPendingRecords);
     }
+    while (!listRecords.isEmpty()) {
+        const TarvelModel::VIRecordInfo &record = listRecords.constFirst();
+        TarvelModel::VIRecDBManager *pDb = TarvelModel::VIRecDBManager::GetInstance();
+        if (pDb && pDb->WriteVIReccord(record, QDateTime::currentMSecsSinceEpoch()) == 0) {
+            listRecords.removeFirst();
+            m_iRefusedRecordWrites = 0;
+            continue;
+        }
+        ++m_iRefusedRecordWrites;
+        if (!bLastDrain && m_iRefusedRecordWrites < kMaxRefusedWrites)
+            break; // it and the records after it wait for the next drain, in order
+        trel::DPrintLog::instance()->Log(
+            "KestravaCenterWidget", __LINE__, "KestravaCenterWidget::DrainVIRecords", "",
+            trel::LOG_ERROR,
+            "call record of device %lld \"%s\" begun %lld, result %d, dropped after %d refused "
+            "writes%s",
+            static_cast<long long>(record.nDevUniqueID), record.strDevName.c_str(),
+            static_cast<long long>(record.nBeginTime), static_cast<int>(record.emStatus),
+            m_iRefusedRecordWrites, bLastDrain ? " at shut-down" : "");
+        listRecords.removeFirst();
+        m_iRefusedRecordWrites = 0;
+    }
+    if (!listRecords.isEmpty()) {
+        // Ahead of the records kept meanwhile.
+        trel::DMutexLocker locker(m_recordMutex);
+        listRecords.append(m_listPendingRecords);
+        m_listPendingRecords.swap(listRecords);
+    }
+    m_bDrainingRecords.store(false);
 }
 
 void KestravaCenterWidget::OnRealTimeVIRecTB_ViewClick(

@@ -219,6 +219,7 @@ private:
     void FileVIRecord(const TarvelModel::VIRecordInfo &viRecInfo, bool bServer, bool bOrvan,
                       bool bOutgoing);
     void EnqueueVIRecord(const TarvelModel::VIRecordInfo &viRecInfo);
+    void DrainVIRecords(bool bLastDrain);
 
     // Doors and events.
     void GetCheckedDoorDevices(QVector<int64_t> &vecDevIds);
@@ -247,6 +248,10 @@ private:
     std::unique_ptr<ThreadTimer> m_pRecordSaveTimer;
     trel::DMutex m_recordMutex;
     QList<TarvelModel::VIRecordInfo> m_listPendingRecords;
+    // Set while a drain runs; the refusals of the first pending record, in
+    // drains in a row (only the running drain touches it).
+    std::atomic<bool> m_bDrainingRecords{false};
+    int m_iRefusedRecordWrites = 0;
     QDateTime m_callStartTime;
     QString m_strCallDevName;
     VIRecResourceView *m_pVIRecResourceView = nullptr;
