@@ -259,6 +259,13 @@ void KestravaCenterWidget::Init(ResourceManagerList *pResourceManagerList)
     connect(this, SIGNAL(SignalSetDoorState(int64_t, QPair<int, bool>)), this,
             SLOT(OnSetDoorState(int64_t, QPair<int, bool>)));
 
+    // The queued call copies the row that the reference names. Connected
+    // before the listeners are registered: the host may call them at once,
+    // and a row emitted without a receiver would be lost.
+    qRegisterMetaType<EventListInfo_t>("EventListInfo_t&");
+    connect(this, SIGNAL(SignalLoadDoorEventInfo(EventListInfo_t &)), this,
+            SLOT(OnLoadDoorEventInfo(EventListInfo_t &)), Qt::QueuedConnection);
+
     if (TarvelLogic::IDeviceManager *pDeviceManager = DeviceManager())
         pDeviceManager->AddObserver(this);
     if (g_hostServiceTable.m_pDoorManager)
@@ -267,11 +274,6 @@ void KestravaCenterWidget::Init(ResourceManagerList *pResourceManagerList)
         pAlarms->AddACSListener(this);
         pAlarms->AddAlarmListener(this);
     }
-
-    // The queued call copies the row that the reference names.
-    qRegisterMetaType<EventListInfo_t>("EventListInfo_t&");
-    connect(this, SIGNAL(SignalLoadDoorEventInfo(EventListInfo_t &)), this,
-            SLOT(OnLoadDoorEventInfo(EventListInfo_t &)), Qt::QueuedConnection);
 
     ui->cmDevStatus->addItem(tr("All"), 0);
     ui->cmDevStatus->addItem(tr("Call Ready"), 3);
@@ -473,7 +475,8 @@ void KestravaCenterWidget::UnInit()
     }
     DrainVIRecords(true);
 
-    OnUpdateACSDataDB();
+    // The last write of the waiting rows: no flush follows it.
+    FlushEventRows(true);
 
     TarvelModel::VIRecDBManager::UnInstance();
     TarvelModel::VideoTalkDataManager::UnInstance();

@@ -224,6 +224,7 @@ private:
     // Doors and events.
     void GetCheckedDoorDevices(QVector<int64_t> &vecDevIds);
     void RouteEventRow(const EventListInfo_t &stuEventListInfo);
+    void FlushEventRows(bool bLastFlush);
 
     std::unique_ptr<Ui_KestravaCenterWidget> ui;
     Corvex::CVideoIntercomServerCore *m_pServerCore = nullptr;
