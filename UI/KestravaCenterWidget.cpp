@@ -1402,12 +1402,12 @@ void KestravaCenterWidget::OnSaveVIRecord(const TarvelModel::VIRecordInfo &viRec
 void KestravaCenterWidget::FileVIRecord(const TarvelModel::VIRecordInfo &viRecInfo, bool bServer,
                                         bool bOrvan, bool bOutgoing)
 {
-    // Each call is kept once. A local record (bOutgoing: of a call the
-    // operator placed) is kept for a placed call and for an established
-    // talk of an invitation; the server's reports keep every invitation
-    // that did not get through. A server report of a call that the PC
-    // answered (bOrvan) is of an invitation, whatever call the page holds
-    // when it comes, and its talk window's record stands for it.
+    // Each call is kept once, from one source. A local record is kept for a
+    // call the operator placed (bOutgoing) and for an invitation whose talk
+    // was established; the server's reports are kept for the rest. A report
+    // with bOrvan is of a call that a device placed to the PC, whatever call
+    // the page holds when it comes: a successful one has the talk window's
+    // record already.
     bool bKeep = true;
     if (!bServer)
         bKeep = bOutgoing || viRecInfo.emStatus == TarvelModel::VIStatus_Success;
