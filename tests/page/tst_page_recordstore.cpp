@@ -8,6 +8,7 @@
 
 #include "CVIRecordTableView.h"
 
+#include <QScopeGuard>
 #include <QtTest>
 
 using namespace PageTest;
@@ -19,7 +20,6 @@ class tst_PageRecordStore : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup();
     void keepingARecordDoesNotWaitForAWrite();
     void refusedRecordsWaitInOrder();
     void recordRefusedTooOftenIsGivenUp();
@@ -62,12 +62,6 @@ int errorsNaming(int64_t begin)
 
 } // namespace
 
-void tst_PageRecordStore::cleanup()
-{
-    // A write still held would hold the page's shut-down.
-    KestravaControl::holdCallRecordWrites(false);
-}
-
 // The record-save thread is inside a write that does not end before the
 // test lets it; meanwhile the GUI thread keeps records and goes on.
 void tst_PageRecordStore::keepingARecordDoesNotWaitForAWrite()
@@ -77,6 +71,9 @@ void tst_PageRecordStore::keepingARecordDoesNotWaitForAWrite()
     auto *table = site.page->findChild<CVIRecordTableView *>(QStringLiteral("realtimeVIRecView"));
     QVERIFY(table && table->model());
     KestravaControl::holdCallRecordWrites(true);
+    // Let go before the page goes, whatever the outcome: a write still held
+    // would hold its shut-down.
+    const auto release = qScopeGuard([] { KestravaControl::holdCallRecordWrites(false); });
     site.page->OnSaveVIRecord(record(8000), true);
     QVERIFY(KestravaControl::waitForHeldCallRecordWrite());
 
