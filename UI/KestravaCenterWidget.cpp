@@ -273,6 +273,13 @@ void KestravaCenterWidget::Init(ResourceManagerList *pResourceManagerList)
     connect(this, SIGNAL(SignalSetDoorState(int64_t, QPair<int, bool>)), this,
             SLOT(OnSetDoorState(int64_t, QPair<int, bool>)));
 
+    // The queued call copies the row that the reference names. Connected
+    // before the listeners are registered: the host may call them at once,
+    // and a row emitted without a receiver would be lost.
+    qRegisterMetaType<EventListInfo_t>("EventListInfo_t&");
+    connect(this, SIGNAL(SignalLoadDoorEventInfo(EventListInfo_t &)), this,
+            SLOT(OnLoadDoorEventInfo(EventListInfo_t &)), Qt::QueuedConnection);
+
     if (TarvelLogic::IDeviceManager *pDeviceManager = DeviceManager())
         pDeviceManager->AddObserver(this);
     if (g_hostServiceTable.m_pDoorManager)
@@ -281,11 +288,6 @@ void KestravaCenterWidget::Init(ResourceManagerList *pResourceManagerList)
         pAlarms->AddACSListener(this);
         pAlarms->AddAlarmListener(this);
     }
-
-    // The queued call copies the row that the reference names.
-    qRegisterMetaType<EventListInfo_t>("EventListInfo_t&");
-    connect(this, SIGNAL(SignalLoadDoorEventInfo(EventListInfo_t &)), this,
-            SLOT(OnLoadDoorEventInfo(EventListInfo_t &)), Qt::QueuedConnection);
 
     ui->cmDevStatus->addItem(tr("All"), 0);
     ui->cmDevStatus->addItem(tr("Call Ready"), 3);
@@ -479,13 +481,16 @@ void KestravaCenterWidget::UnInit()
     m_vecAllDevices.clear();
     m_pResourceManagerList = nullptr;
 
-    OnSaveVIRecordTimer();
+    // The record-save thread ends first, after the drain it may be in; the
+    // drain here is then the last, and tries once more what was refused.
     if (m_pRecordSaveTimer) {
         m_pRecordSaveTimer->ExitTimer();
         m_pRecordSaveTimer.reset();
     }
+    DrainVIRecords(true);
 
-    OnUpdateACSDataDB();
+    // The last write of the waiting rows: no flush follows it.
+    FlushEventRows(true);
 
     TarvelModel::VIRecDBManager::UnInstance();
     TarvelModel::VideoTalkDataManager::UnInstance();
@@ -1118,12 +1123,15 @@ void KestravaCenterWidget::OnVIClickedForNum(const QString qstrDevNum)
 
 void KestravaCenterWidget::OnAcceptVIClicked(const int64_t devUniqueID)
 {
-    if (!m_bRinging)
+    // Only the ring that the answer was given for is answered.
+    if (!m_bRinging || m_iRingDevUniqueID != devUniqueID)
         return;
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     // The ring may have ended meanwhile (the caller cancelled, it timed
-    // out): then there is nothing left to answer.
-    if (!m_bRinging)
+    // out), and another device may ring by now: that ring goes on and stays
+    // answerable. Once the ring is stopped below, no slot ends or replaces
+    // the call in hand while events run.
+    if (!m_bRinging || m_iRingDevUniqueID != devUniqueID)
         return;
     StopRinging();
     m_iRingDevUniqueID = 0;
@@ -1149,8 +1157,13 @@ void KestravaCenterWidget::OnAcceptVIClicked(const int64_t devUniqueID)
         return;
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     // The talk window may have gone while events ran (the call ended).
-    if (!m_pTalkDialog || !m_pTalkDialog->acceptVideoIntercom())
+    if (!m_pTalkDialog || !m_pTalkDialog->acceptVideoIntercom()) {
         FailTalkSetUp(strFailed);
+        // The invitation still stands: declined, the station stops calling
+        // a PC that has gone idle.
+        if (m_pVideoIntercomManager)
+            m_pVideoIntercomManager->RejectTalk(devUniqueID, Corvex::RejectReason_Busy);
+    }
 }
 
 bool KestravaCenterWidget::CreateTalkDialog(int64_t devUniqueID, const QString &strFailed)
@@ -1167,8 +1180,13 @@ bool KestravaCenterWidget::CreateTalkDialog(int64_t devUniqueID, const QString &
     connect(m_pTalkDialog, SIGNAL(sgnOpenDoor(int64_t, int64_t)), this,
             SLOT(OnOpenDoorClicked(int64_t, int64_t)));
     connect(m_pTalkDialog, SIGNAL(sgnClose()), this, SLOT(OnVideoIntercomFinished()));
-    connect(m_pTalkDialog, SIGNAL(sgnSaveVIRec(const TarvelModel::VIRecordInfo &, bool)), this,
-            SLOT(OnSaveVIRecord(const TarvelModel::VIRecordInfo &, bool)));
+    // The window's record is of the call it was made for, whatever call the
+    // page holds by the time the window ends.
+    const bool bOutgoing = m_bOutgoingCall;
+    connect(m_pTalkDialog, &TalkDialog::sgnSaveVIRec, this,
+            [this, bOutgoing](const TarvelModel::VIRecordInfo &viRecInfo, bool bServer) {
+                FileVIRecord(viRecInfo, bServer, false, bOutgoing);
+            });
     m_pTalkDialog->resetCallState();
     m_pTalkDialog->setDevName(m_strCallDevName);
     m_pTalkDialog->setDevUniqueID(devUniqueID);
@@ -1216,6 +1234,13 @@ void KestravaCenterWidget::OnVIStateChanage(const int64_t devUniqueID,
         if (!m_pVideoIntercomManager)
             return;
         if (m_bCallActive) {
+            // The device that rings invites again: a decline by its number
+            // would end the ring in hand as well.
+            if (m_bRinging && devUniqueID == m_iRingDevUniqueID) {
+                qWarning("%s:%d %s: ringing device invites again, its ring goes on", __FILE__,
+                         __LINE__, Q_FUNC_INFO);
+                return;
+            }
             if (DeviceInfoResult(devUniqueID, nullptr) == -1) {
                 if (m_pVideoIntercomManager)
                     m_pVideoIntercomManager->RejectTalk(devUniqueID,
@@ -1384,13 +1409,24 @@ void KestravaCenterWidget::OnAddCallInfo(const int64_t nFromDevID, const bool bO
 void KestravaCenterWidget::OnSaveVIRecord(const TarvelModel::VIRecordInfo &viRecInfo, bool bServer,
                                           bool bOrvan)
 {
+    // A local record given here is of the call in hand.
+    FileVIRecord(viRecInfo, bServer, bOrvan, m_bOutgoingCall);
+}
+
+void KestravaCenterWidget::FileVIRecord(const TarvelModel::VIRecordInfo &viRecInfo, bool bServer,
+                                        bool bOrvan, bool bOutgoing)
+{
+    // Each call is kept once, from one source. A local record is kept for a
+    // call the operator placed (bOutgoing) and for an invitation whose talk
+    // was established; the server's reports are kept for the rest. A report
+    // with bOrvan is of a call that a device placed to the PC, whatever call
+    // the page holds when it comes: a successful one has the talk window's
+    // record already.
     bool bKeep = true;
-    if (!m_bOutgoingCall) {
-        if (!bServer)
-            bKeep = viRecInfo.emStatus == TarvelModel::VIStatus_Success;
-        else
-            bKeep = !(viRecInfo.emStatus == TarvelModel::VIStatus_Success && bOrvan);
-    }
+    if (!bServer)
+        bKeep = bOutgoing || viRecInfo.emStatus == TarvelModel::VIStatus_Success;
+    else
+        bKeep = !(viRecInfo.emStatus == TarvelModel::VIStatus_Success && bOrvan);
     if (!bKeep)
         return;
 
@@ -1422,14 +1458,55 @@ void KestravaCenterWidget::EnqueueVIRecord(const TarvelModel::VIRecordInfo &viRe
 
 void KestravaCenterWidget::OnSaveVIRecordTimer()
 {
-    // Record-save thread (and once from UnInit on the GUI thread): the lock
-    // is held for the whole drain, so the two drains never overlap.
-    trel::DMutexLocker locker(m_recordMutex);
-    while (!m_listPendingRecords.isEmpty()) {
-        const TarvelModel::VIRecordInfo record = m_listPendingRecords.takeFirst();
-        if (TarvelModel::VIRecDBManager *pDb = TarvelModel::VIRecDBManager::GetInstance())
-            pDb->WriteVIReccord(record, QDateTime::currentMSecsSinceEpoch());
+    DrainVIRecords(false);
+}
+
+void KestravaCenterWidget::DrainVIRecords(bool bLastDrain)
+{
+    // Refusals of one record, in drains in a row, after which it is given up
+    // so that a record the database never takes cannot hold back the rest.
+    const int kMaxRefusedWrites = 3;
+
+    // One drain at a time: the record-save thread's, and UnInit's once that
+    // thread has ended.
+    if (m_bDrainingRecords.exchange(true))
+        return;
+    // The queue is taken under the lock and written outside it, so that
+    // keeping a record never waits for a write.
+    QList<TarvelModel::VIRecordInfo> listRecords;
+    {
+        trel::DMutexLocker locker(m_recordMutex);
+        listRecords.swap(m_listPendingRecords);
     }
+    while (!listRecords.isEmpty()) {
+        const TarvelModel::VIRecordInfo &record = listRecords.constFirst();
+        TarvelModel::VIRecDBManager *pDb = TarvelModel::VIRecDBManager::GetInstance();
+        if (pDb && pDb->WriteVIReccord(record, QDateTime::currentMSecsSinceEpoch()) == 0) {
+            listRecords.removeFirst();
+            m_iRefusedRecordWrites = 0;
+            continue;
+        }
+        ++m_iRefusedRecordWrites;
+        if (!bLastDrain && m_iRefusedRecordWrites < kMaxRefusedWrites)
+            break; // it and the records after it wait for the next drain, in order
+        trel::DPrintLog::instance()->Log(
+            "KestravaCenterWidget", __LINE__, "KestravaCenterWidget::DrainVIRecords", "",
+            trel::LOG_ERROR,
+            "call record of device %lld \"%s\" begun %lld, result %d, dropped after %d refused "
+            "writes%s",
+            static_cast<long long>(record.nDevUniqueID), record.strDevName.c_str(),
+            static_cast<long long>(record.nBeginTime), static_cast<int>(record.emStatus),
+            m_iRefusedRecordWrites, bLastDrain ? " at shut-down" : "");
+        listRecords.removeFirst();
+        m_iRefusedRecordWrites = 0;
+    }
+    if (!listRecords.isEmpty()) {
+        // Ahead of the records kept meanwhile.
+        trel::DMutexLocker locker(m_recordMutex);
+        listRecords.append(m_listPendingRecords);
+        m_listPendingRecords.swap(listRecords);
+    }
+    m_bDrainingRecords.store(false);
 }
 
 void KestravaCenterWidget::OnRealTimeVIRecTB_ViewClick(

@@ -219,11 +219,15 @@ private:
     // Call records.
     void SaveLocalVIRecord(int64_t devUniqueID, const QDateTime &startTime,
                            const QString &strDevName, TarvelModel::VIStatus emStatus);
+    void FileVIRecord(const TarvelModel::VIRecordInfo &viRecInfo, bool bServer, bool bOrvan,
+                      bool bOutgoing);
     void EnqueueVIRecord(const TarvelModel::VIRecordInfo &viRecInfo);
+    void DrainVIRecords(bool bLastDrain);
 
     // Doors and events.
     void GetCheckedDoorDevices(QVector<int64_t> &vecDevIds);
     void RouteEventRow(const EventListInfo_t &stuEventListInfo);
+    void FlushEventRows(bool bLastFlush);
 
     std::unique_ptr<Ui_KestravaCenterWidget> ui;
     Corvex::CVideoIntercomServerCore *m_pServerCore = nullptr;
@@ -248,6 +252,10 @@ private:
     std::unique_ptr<ThreadTimer> m_pRecordSaveTimer;
     trel::DMutex m_recordMutex;
     QList<TarvelModel::VIRecordInfo> m_listPendingRecords;
+    // Set while a drain runs; the refusals of the first pending record, in
+    // drains in a row (only the running drain touches it).
+    std::atomic<bool> m_bDrainingRecords{false};
+    int m_iRefusedRecordWrites = 0;
     QDateTime m_callStartTime;
     QString m_strCallDevName;
     VIRecResourceView *m_pVIRecResourceView = nullptr;

@@ -70,7 +70,9 @@ void parseSourceID(const QString &sourceID, int64_t &devUniqueID, int &channelNo
 QString deviceTimeText(int64_t devUniqueID, int64_t deviceTime)
 {
     const int offset = QCommon::GetDeviceUTCTime(devUniqueID);
-    const auto seconds = static_cast<uint32_t>(deviceTime + offset);
+    // Summed unsigned, where wrapping is defined, and cut to 32 bits.
+    const auto seconds = static_cast<uint32_t>(static_cast<uint64_t>(deviceTime) +
+                                               static_cast<uint64_t>(int64_t(offset)));
     return QDateTime::fromSecsSinceEpoch(seconds).toString(QLatin1String(kTimeFormat));
 }
 
@@ -293,7 +295,9 @@ void AddPersonToRow(KestravaCenterWidget &page, EventListInfo_t &row, const char
         return;
     }
 
-    static const QRegularExpression kPlainCard(QStringLiteral("^[a-zA-Z0-9]*$"));
+    // Anchored at the very end: "$" alone also matches before a final "\n".
+    static const QRegularExpression kPlainCard(
+        QRegularExpression::anchoredPattern(QStringLiteral("[a-zA-Z0-9]*")));
     if (kPlainCard.match(strCard).hasMatch() && strCard != QLatin1String("00000000") &&
         strCard.size() >= 8) {
         if (!strKind.isEmpty())
@@ -732,6 +736,11 @@ void KestravaCenterWidget::RouteEventRow(const EventListInfo_t &stuEventListInfo
 
 void KestravaCenterWidget::OnUpdateACSDataDB()
 {
+    FlushEventRows(false);
+}
+
+void KestravaCenterWidget::FlushEventRows(bool bLastFlush)
+{
     // A refused batch is tried again with the next flushes (the host may be
     // busy with another writer); after this many refusals in a row the rows
     // are given up, so that one row the host never takes cannot hold back
@@ -739,16 +748,14 @@ void KestravaCenterWidget::OnUpdateACSDataDB()
     const int kMaxRefusedFlushes = 3;
 
     trel::DMutexLocker lock(m_eventRowMutex);
-    if (m_vecPendingEventRows.empty() || !m_pVideoTalkDataManager)
+    if (m_vecPendingEventRows.empty())
         return;
-    // With the timer stopped the page has shut down: UnInit's flush was the
-    // last write and the host's data manager is released since, so rows
-    // that write was refused are given up unwritten.
-    if (!m_eventFlushTimer.isActive()) {
+    const int iRows = static_cast<int>(m_vecPendingEventRows.size());
+    // After UnInit the host's data manager is released: nothing takes them.
+    if (!m_pVideoTalkDataManager) {
         trel::DPrintLog::instance()->Log(kLogSource, __LINE__,
                                          "KestravaCenterWidget::OnUpdateACSDataDB", "",
-                                         trel::LOG_ERROR, "page shut down, %d refused rows dropped",
-                                         static_cast<int>(m_vecPendingEventRows.size()));
+                                         trel::LOG_ERROR, "page shut down, %d rows dropped", iRows);
         m_vecPendingEventRows.clear();
         m_iRefusedEventFlushes = 0;
         return;
@@ -758,16 +765,21 @@ void KestravaCenterWidget::OnUpdateACSDataDB()
         m_iRefusedEventFlushes = 0;
         return;
     }
-    const int iRows = static_cast<int>(m_vecPendingEventRows.size());
-    if (++m_iRefusedEventFlushes < kMaxRefusedFlushes) {
+    ++m_iRefusedEventFlushes;
+    if (!bLastFlush && m_iRefusedEventFlushes < kMaxRefusedFlushes) {
         trel::DPrintLog::instance()->Log(
             kLogSource, __LINE__, "KestravaCenterWidget::OnUpdateACSDataDB", "", trel::LOG_WARN,
             "BatchWriteAlarmInfo failed, %d rows kept for the next flush", iRows);
         return;
     }
-    trel::DPrintLog::instance()->Log(
-        kLogSource, __LINE__, "KestravaCenterWidget::OnUpdateACSDataDB", "", trel::LOG_ERROR,
-        "BatchWriteAlarmInfo failed %d times, %d rows dropped", m_iRefusedEventFlushes, iRows);
+    if (bLastFlush)
+        trel::DPrintLog::instance()->Log(
+            kLogSource, __LINE__, "KestravaCenterWidget::OnUpdateACSDataDB", "", trel::LOG_ERROR,
+            "BatchWriteAlarmInfo failed at the last flush, %d rows dropped", iRows);
+    else
+        trel::DPrintLog::instance()->Log(
+            kLogSource, __LINE__, "KestravaCenterWidget::OnUpdateACSDataDB", "", trel::LOG_ERROR,
+            "BatchWriteAlarmInfo failed %d times, %d rows dropped", m_iRefusedEventFlushes, iRows);
     m_vecPendingEventRows.clear();
     m_iRefusedEventFlushes = 0;
 }

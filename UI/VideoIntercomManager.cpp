@@ -9,6 +9,8 @@
 #include <QMutexLocker>
 #include <QWaitCondition>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <utility>
 
@@ -35,11 +37,27 @@ const int kPcClientId = 1;        // the server core's client id of the PC
 const int kZelkDeviceType = 10;
 const int kLuskDeviceType = 13;
 
-// A zero-terminated text held in a fixed-size field, read no further than
-// the field even when the terminator is missing.
-template <size_t N> std::string boundedText(const char (&field)[N])
+// Bytes of the server core's records up to the end of the last field read:
+// the SIP state's online byte at 64, the call information's status at 88.
+const size_t kSipStateBytes = 65;
+const size_t kCallInfoBytes = 92;
+
+// Whether a notification's data holds the first `bytes` bytes.
+bool covers(const void *pData, int iDataLen, size_t bytes)
 {
-    return std::string(field, strnlen(field, N));
+    return pData && iDataLen > 0 && size_t(iDataLen) >= bytes;
+}
+
+// The zero-terminated text of a fixed-size field at a byte offset of a
+// notification's data, read no further than the field nor than the iDataLen
+// bytes that the notification covers, even without a terminator.
+std::string textField(const void *pData, int iDataLen, size_t offset, size_t fieldSize)
+{
+    const size_t covered = iDataLen > 0 ? size_t(iDataLen) : 0;
+    if (!pData || covered <= offset)
+        return std::string();
+    const char *pField = static_cast<const char *>(pData) + offset;
+    return std::string(pField, strnlen(pField, std::min(fieldSize, covered - offset)));
 }
 
 // A deciphered 16-byte block as text, up to its first zero byte.
@@ -293,6 +311,9 @@ bool VideoIntercomManager::getDevUniqueIDBySipTalkClient(const void *pSipTalkCli
         VI_WARNING("VideoIntercomManager::getDevUniqueIDBySipTalkClient failed!");
         return false;
     }
+    // A client without a handle answers to none.
+    if (!pSipTalkClient)
+        return false;
     QMutexLocker locker(&m_mutex);
     for (const auto &entry : m_mapClients) {
         if (entry.second->pSipTalkClient == pSipTalkClient) {
@@ -305,6 +326,10 @@ bool VideoIntercomManager::getDevUniqueIDBySipTalkClient(const void *pSipTalkCli
 
 void VideoIntercomManager::onDealRegisterEvent(const void *pSipTalkClient, const bool isOnline)
 {
+    // A client whose registration gave no handle is not registered by a
+    // result that names no client: it stays for the periodic check.
+    if (!pSipTalkClient)
+        return;
     QMutexLocker locker(&m_mutex);
     for (auto &entry : m_mapClients) {
         if (entry.second->pSipTalkClient == pSipTalkClient) {
@@ -502,7 +527,7 @@ bool VideoIntercomManager::sendTalk(int64_t devUniqueID, char *pData, int dataLe
         VI_WARNING("Q_NULLPTR == m_pSipTalkCore");
         return false;
     }
-    if (!pData || dataLen == 0) {
+    if (!pData || dataLen < 1) {
         VI_WARNING("NULL == pData || 0 == dataLen");
         return false;
     }
@@ -558,31 +583,37 @@ void VideoIntercomManager::emitStateForNumber(const std::string &strNumber,
 void VideoIntercomManager::sipTalkCallback(const Corvex::VtCallNotifyParam &notify, void *pUser)
 {
     VideoIntercomManager *pThis = static_cast<VideoIntercomManager *>(pUser);
-    if (!pThis || !notify.pNotifyData)
+    const void *pData = notify.pNotifyData;
+    const int iDataLen = notify.iDataLen;
+    if (!pThis || !pData)
         return;
     switch (notify.iNotifyType) {
     case Corvex::VtCallNotify_Register: {
-        const auto *pData = static_cast<const Corvex::VtRegisterNotifyData *>(notify.pNotifyData);
-        emit pThis->sgnDealRegisterEvent(notify.pSipTalkClient, pData->iRegistered != 0);
+        // A result that names no client is for none of ours.
+        const size_t flagAt = offsetof(Corvex::VtRegisterNotifyData, iRegistered);
+        if (!notify.pSipTalkClient || !covers(pData, iDataLen, flagAt + sizeof(int32_t)))
+            break;
+        int32_t iRegistered = 0;
+        std::memcpy(&iRegistered, static_cast<const char *>(pData) + flagAt, sizeof iRegistered);
+        emit pThis->sgnDealRegisterEvent(notify.pSipTalkClient, iRegistered != 0);
         break;
     }
-    case Corvex::VtCallNotify_Invite: {
-        const auto *pData = static_cast<const Corvex::VtInviteNotifyData *>(notify.pNotifyData);
-        pThis->emitStateForNumber(boundedText(pData->szCallerNum), VideoIntercomState_Invite);
+    case Corvex::VtCallNotify_Invite:
+        pThis->emitStateForNumber(textField(pData, iDataLen,
+                                            offsetof(Corvex::VtInviteNotifyData, szCallerNum),
+                                            sizeof(Corvex::VtInviteNotifyData::szCallerNum)),
+                                  VideoIntercomState_Invite);
         break;
-    }
     case Corvex::VtCallNotify_Bye: {
-        const auto *pData = static_cast<const Corvex::VtPeerNotifyData *>(notify.pNotifyData);
-        std::string strNumber = boundedText(pData->szPeerNum);
+        std::string strNumber = textField(pData, iDataLen, 0, Corvex::kNotifyTextSize);
         decodeSipNumber(strNumber);
         pThis->emitStateForNumber(strNumber, VideoIntercomState_Bye);
         break;
     }
-    case Corvex::VtCallNotify_Cancel: {
-        const auto *pData = static_cast<const Corvex::VtPeerNotifyData *>(notify.pNotifyData);
-        pThis->emitStateForNumber(boundedText(pData->szPeerNum), VideoIntercomState_Cancel);
+    case Corvex::VtCallNotify_Cancel:
+        pThis->emitStateForNumber(textField(pData, iDataLen, 0, Corvex::kNotifyTextSize),
+                                  VideoIntercomState_Cancel);
         break;
-    }
     default:
         break;
     }
@@ -603,12 +634,20 @@ void VideoIntercomManager::serverCallCallback(const Corvex::tagServerCallBackNot
     if (!pThis || !notify.pNotifyData)
         return;
     if (notify.iNotifyType == Corvex::ServerCallNotify_DevSipState) {
+        if (!covers(notify.pNotifyData, notify.iDataLen, kSipStateBytes))
+            return;
         const auto *pData = static_cast<const Corvex::tagSIPDEV_STATE_INFO *>(notify.pNotifyData);
+        // The flag is one byte, any value but 0 meaning online: read as a
+        // byte, not as the bool it is declared as.
+        unsigned char byOnline = 0;
+        std::memcpy(&byOnline, &pData->bOnline, 1);
         const std::string strNumber = pData->strSipNum;
         int64_t devUniqueID = -1;
         if (pThis->m_pServerCore && pThis->m_pServerCore->GetDevIdForNum(strNumber, devUniqueID))
-            emit pThis->sgnVIClientStateChanage(devUniqueID, pData->bOnline != 0);
+            emit pThis->sgnVIClientStateChanage(devUniqueID, byOnline != 0);
     } else if (notify.iNotifyType == Corvex::ServerCallNotify_CallInfo) {
+        if (!covers(notify.pNotifyData, notify.iDataLen, kCallInfoBytes))
+            return;
         const auto *pData = static_cast<const Corvex::tagCALL_INFO *>(notify.pNotifyData);
         const bool bOrvan = pData->strPeerNum == pThis->m_strOwnSipNum;
         emit pThis->sgnAddCallInfo(pData->iDevUniqueID, bOrvan, pData->iStartTime, pData->iTalkTime,

@@ -65,6 +65,11 @@ void deliverAlarmEvent(const HostAlarmInfo &info, int lane)
     AlarmEventHub::instance().deliverAlarm(info, lane);
 }
 
+void deliverAcsEventOnRegistration(const HostAlarmInfo &info)
+{
+    AlarmEventHub::instance().addOnRegistration(info);
+}
+
 bool waitAlarmDeliveries(int timeoutMs)
 {
     return AlarmEventHub::instance().waitDelivered(timeoutMs);

@@ -41,6 +41,11 @@ HostAlarmInfo makeAcsEvent(int code, int64_t device, int channel, int state = 1,
 void deliverAcsEvent(const HostAlarmInfo &info, int lane = 0);
 void deliverAlarmEvent(const HostAlarmInfo &info, int lane = 0);
 bool waitAlarmDeliveries(int timeoutMs = 5000);
+// Hands the event to the next access-control listener that registers, on a
+// host thread, at once: AddACSListener returns when the listener has handled
+// it. The host may call a listener at any moment after its registration;
+// this is the earliest.
+void deliverAcsEventOnRegistration(const HostAlarmInfo &info);
 
 int acsListenerCount();
 int alarmListenerCount();

@@ -210,6 +210,26 @@ void setCallRecordWriteDelay(int delayMs)
     state.recordWriteDelayMs = std::max(0, delayMs);
 }
 
+void holdCallRecordWrites(bool hold)
+{
+    DataState &state = DataState::instance();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    state.recordWriteHold = hold;
+    state.recordHoldChanged.notify_all();
+}
+
+int heldCallRecordWrites()
+{
+    DataState &state = DataState::instance();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    return state.recordWritesHeld;
+}
+
+bool waitForHeldCallRecordWrite(int timeoutMs)
+{
+    return waitFor([] { return heldCallRecordWrites() > 0; }, timeoutMs);
+}
+
 std::vector<TarvelLogic::_EventInfo> storedEvents()
 {
     std::vector<TarvelLogic::_EventInfo> rows;

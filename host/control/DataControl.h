@@ -44,6 +44,11 @@ bool waitForStoredCallRecords(int count, int timeoutMs = 5000);
 int callRecordWrites(); // WriteVIReccord calls, stored or not
 void setCallRecordWritesFail(bool fail);
 void setCallRecordWriteDelay(int delayMs); // before each write, on the writer's thread
+// While held, each record write waits on the writer's thread until the hold
+// is released (at most ten seconds): a write as slow as a test wants it.
+void holdCallRecordWrites(bool hold);
+int heldCallRecordWrites(); // writes waiting at the hold now
+bool waitForHeldCallRecordWrite(int timeoutMs = 5000);
 
 // Event rows as stored, oldest first.
 std::vector<TarvelLogic::_EventInfo> storedEvents();

@@ -9,6 +9,9 @@
 
 #include <Corvex/CVideoIntercomServerCore.h>
 
+#include <cstring>
+#include <memory>
+
 namespace KestravaControl {
 namespace SdkControl {
 
@@ -151,10 +154,37 @@ bool sendNotification(int type, const QString &number, int timeoutMs)
     });
 }
 
-bool reportDeviceSipState(const QString &number, bool online, int timeoutMs)
+bool sendRawNotification(int type, const QByteArray &data, int dataLen, const void *client,
+                         int timeoutMs)
+{
+    // A buffer of exactly the data's size, so that a read past it is caught.
+    std::shared_ptr<char> buffer;
+    if (!data.isNull()) {
+        buffer.reset(new char[size_t(data.size())], std::default_delete<char[]>());
+        std::memcpy(buffer.get(), data.constData(), size_t(data.size()));
+    }
+    const int length = dataLen < 0 ? data.size() : dataLen;
+    return throughAgents([&](SipTalkCorePrivate &agent) {
+        {
+            std::lock_guard<std::mutex> locker(agent.lock);
+            if (!agent.config.running)
+                return false;
+        }
+        auto self = agent.shared_from_this();
+        return agent.thread.postAndWait(
+            [self, type, client, buffer, length] {
+                self->notify(type, client, buffer.get(), length);
+            },
+            timeoutMs);
+    });
+}
+
+namespace {
+
+bool sendSipState(const QString &number, unsigned char onlineByte, int dataLen, int timeoutMs)
 {
     const std::string num = number.toStdString();
-    SdkWorld::setRegistered(num, online);
+    SdkWorld::setRegistered(num, onlineByte != 0);
     std::string ip;
     {
         std::lock_guard<std::mutex> locker(core()->lock);
@@ -162,18 +192,45 @@ bool reportDeviceSipState(const QString &number, bool online, int timeoutMs)
             ip = entry->strIP;
     }
     return onServerThread(
-        [num, ip, online](ServerCorePrivate &server) {
+        [num, ip, onlineByte, dataLen](ServerCorePrivate &server) {
             tagSIPDEV_STATE_INFO data;
             data.strSipNum = num;
             data.strIP = ip;
-            data.bOnline = online;
+            // The byte as it is, whatever a bool may hold.
+            std::memcpy(&data.bOnline, &onlineByte, 1);
             tagServerCallBackNotifyParam param;
             param.iNotifyType = ServerCallNotify_DevSipState;
-            param.iDataLen = sizeof(data);
+            param.iDataLen = dataLen < 0 ? int(sizeof(data)) : dataLen;
             param.pNotifyData = &data;
             server.dispatchCall(param);
         },
         timeoutMs);
+}
+
+} // namespace
+
+bool reportDeviceSipStateByte(const QString &number, unsigned char onlineByte, int dataLen,
+                              int timeoutMs)
+{
+    return sendSipState(number, onlineByte, dataLen, timeoutMs);
+}
+
+bool reportCallInfoWithLength(const tagCALL_INFO &info, int dataLen, int timeoutMs)
+{
+    return onServerThread(
+        [info, dataLen](ServerCorePrivate &server) {
+            tagServerCallBackNotifyParam param;
+            param.iNotifyType = ServerCallNotify_CallInfo;
+            param.iDataLen = dataLen;
+            param.pNotifyData = &info;
+            server.dispatchCall(param);
+        },
+        timeoutMs);
+}
+
+bool reportDeviceSipState(const QString &number, bool online, int timeoutMs)
+{
+    return sendSipState(number, online ? 1 : 0, -1, timeoutMs);
 }
 
 bool reportCallInfo(const tagCALL_INFO &info, int timeoutMs)

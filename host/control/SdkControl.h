@@ -2,6 +2,7 @@
 
 #include <Corvex/CorvexTypes.h>
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -93,12 +94,23 @@ bool deviceCancels(const QString &number, int timeoutMs = 5000);
 bool deviceHangsUp(const QString &number, int timeoutMs = 5000);
 // Any other notification (433: the peer answered), the number at byte 0.
 bool sendNotification(int type, const QString &number, int timeoutMs = 5000);
+// A notification exactly as given, as a faulty or foreign SDK build may send
+// it: the data in a buffer of its own size (a null array: no data pointer),
+// the length the record states (-1: the data's size) and the client handle
+// (null: none).
+bool sendRawNotification(int type, const QByteArray &data, int dataLen = -1,
+                         const void *client = nullptr, int timeoutMs = 5000);
 
 // --- server core notifications -------------------------------------------
 // Type 0: the device's SIP state; also sets its registration.
 bool reportDeviceSipState(const QString &number, bool online, int timeoutMs = 5000);
 // Type 1: a call that the server core handled.
 bool reportCallInfo(const Corvex::tagCALL_INFO &info, int timeoutMs = 5000);
+// The same two records with a stated length other than their size, and a SIP
+// state whose online byte holds any value; nothing else is changed.
+bool reportCallInfoWithLength(const Corvex::tagCALL_INFO &info, int dataLen, int timeoutMs = 5000);
+bool reportDeviceSipStateByte(const QString &number, unsigned char onlineByte, int dataLen = -1,
+                              int timeoutMs = 5000);
 
 // --- inspection ------------------------------------------------------------
 QVector<SdkCall> calls(const QString &operation = QString());

@@ -8,6 +8,9 @@
 #include <QTest>
 #include <QThread>
 
+#include <cstddef>
+#include <cstring>
+
 using namespace KestravaControl;
 
 // The SDK's notifications as the engine turns them into signals: they are
@@ -302,6 +305,141 @@ private slots:
         QCOMPARE(r.calls[0].duration, 42);
         QCOMPARE(r.calls[0].status, status);
         verifyCrossedThreads(r);
+    }
+
+    // A notification's stated length bounds what is read of its data: a field
+    // it does not cover is not read, and a text ends where the length ends.
+    void userAgentDataLength_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<int>("dataLen"); // -1: the data's size
+        QTest::addColumn<int>("state");   // 0: nothing raised
+
+        // The number "1001" followed by digits up to the end of its field,
+        // with no terminator: only a length that ends after "1001" names the
+        // known device.
+        Corvex::VtInviteNotifyData invite;
+        memset(&invite, '7', sizeof invite);
+        memcpy(invite.szCallerNum, "1001", 4);
+        const QByteArray inviteData(reinterpret_cast<const char *>(&invite), sizeof invite);
+        Corvex::VtPeerNotifyData peer;
+        memset(&peer, '7', sizeof peer);
+        memcpy(peer.szPeerNum, "1001", 4);
+        const QByteArray peerData(reinterpret_cast<const char *>(&peer), sizeof peer);
+        const int numberAt = int(offsetof(Corvex::VtInviteNotifyData, szCallerNum));
+
+        QTest::newRow("invitation cut after the number")
+            << int(Corvex::VtCallNotify_Invite) << inviteData << numberAt + 4 << 1;
+        QTest::newRow("invitation ending before the number")
+            << int(Corvex::VtCallNotify_Invite) << inviteData << numberAt << 0;
+        QTest::newRow("invitation without data bytes")
+            << int(Corvex::VtCallNotify_Invite) << QByteArray("") << 0 << 0;
+        QTest::newRow("cancel cut after the number")
+            << int(Corvex::VtCallNotify_Cancel) << peerData << 4 << 3;
+        QTest::newRow("bye cut after the number")
+            << int(Corvex::VtCallNotify_Bye) << peerData << 4 << 6;
+        QTest::newRow("bye stating no bytes")
+            << int(Corvex::VtCallNotify_Bye) << peerData << 0 << 0;
+        QTest::newRow("cancel without data bytes")
+            << int(Corvex::VtCallNotify_Cancel) << QByteArray("") << 0 << 0;
+    }
+
+    void userAgentDataLength()
+    {
+        QFETCH(int, type);
+        QFETCH(QByteArray, data);
+        QFETCH(int, dataLen);
+        QFETCH(int, state);
+        HostSandbox host;
+        auto engine = EngineTest::startedEngine();
+        QVERIFY(EngineTest::registerPcClient(*engine));
+        QVERIFY(EngineTest::addSipEntry("1001", 21));
+        QVERIFY(EngineTest::addSipEntry("1002", 22));
+        Receiver r;
+        connectReceiver(*engine, r);
+
+        QVERIFY(SdkControl::sendRawNotification(type, data, dataLen));
+        // A known invitation after it: whatever the first raised is ahead.
+        QVERIFY(SdkControl::deviceInvites(QStringLiteral("1002")));
+        QList<QPair<qint64, int>> expected;
+        if (state)
+            expected << qMakePair(qint64(21), state);
+        expected << qMakePair(qint64(22), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(r.states.size(), expected.size(), 5000);
+        QCOMPARE(r.states, expected);
+    }
+
+    // The server core's records: one shorter than the fields read raises
+    // nothing; the online byte is a byte, any value but 0 meaning online.
+    void serverDataLength_data()
+    {
+        QTest::addColumn<QString>("record");
+        QTest::addColumn<int>("value"); // online byte, or the call's status
+        QTest::addColumn<int>("dataLen");
+        QTest::addColumn<bool>("raised");
+
+        const int sipStateLen = int(sizeof(Corvex::tagSIPDEV_STATE_INFO));
+        const int callInfoLen = int(sizeof(Corvex::tagCALL_INFO));
+        QTest::newRow("online byte 1") << "sipstate" << 1 << sipStateLen << true;
+        QTest::newRow("online byte 2") << "sipstate" << 2 << sipStateLen << true;
+        QTest::newRow("online byte 255") << "sipstate" << 255 << sipStateLen << true;
+        QTest::newRow("online byte 0") << "sipstate" << 0 << sipStateLen << true;
+        QTest::newRow("SIP state without its online byte") << "sipstate" << 1 << 64 << false;
+        QTest::newRow("SIP state of no bytes") << "sipstate" << 1 << 0 << false;
+        QTest::newRow("call information, whole") << "callinfo" << 3 << callInfoLen << true;
+        QTest::newRow("call information without its status") << "callinfo" << 3 << 88 << false;
+        QTest::newRow("call information of no bytes") << "callinfo" << 3 << 0 << false;
+    }
+
+    void serverDataLength()
+    {
+        QFETCH(QString, record);
+        QFETCH(int, value);
+        QFETCH(int, dataLen);
+        QFETCH(bool, raised);
+        HostSandbox host;
+        auto engine = EngineTest::startedEngine();
+        QVERIFY(EngineTest::addSipEntry("1001", 21));
+        QVERIFY(EngineTest::addSipEntry("1002", 22));
+        Receiver r;
+        connectReceiver(*engine, r);
+
+        Corvex::tagCALL_INFO info;
+        info.strCallerNum = "1001";
+        info.iDevUniqueID = 21;
+        info.strPeerNum = "251359514";
+        info.iTalkTime = 9;
+        info.iStartTime = 1798761600;
+        info.iCallStatus = value;
+        if (record == "sipstate")
+            QVERIFY(SdkControl::reportDeviceSipStateByte(
+                QStringLiteral("1001"), static_cast<unsigned char>(value), dataLen));
+        else
+            QVERIFY(SdkControl::reportCallInfoWithLength(info, dataLen));
+        // Records of the other device after it, which are always raised.
+        QVERIFY(SdkControl::reportDeviceSipState(QStringLiteral("1002"), true));
+        info.iDevUniqueID = 22;
+        QVERIFY(SdkControl::reportCallInfo(info));
+
+        const int extra = raised ? 1 : 0;
+        QTRY_COMPARE_WITH_TIMEOUT(r.sipStates.size() + r.calls.size(), 2 + extra, 5000);
+        if (record == "sipstate") {
+            QList<QPair<qint64, bool>> expected;
+            if (raised)
+                expected << qMakePair(qint64(21), value != 0);
+            expected << qMakePair(qint64(22), true);
+            QCOMPARE(r.sipStates, expected);
+            QCOMPARE(r.calls.size(), 1);
+        } else {
+            QCOMPARE(r.sipStates.size(), 1);
+            QCOMPARE(r.calls.size(), 1 + extra);
+            QCOMPARE(r.calls.last().device, qint64(22));
+            if (raised) {
+                QCOMPARE(r.calls.first().device, qint64(21));
+                QCOMPARE(r.calls.first().status, value);
+            }
+        }
     }
 
     // Entry operations come back from the server core as a queued signal

@@ -283,6 +283,62 @@ private slots:
             engine->stopTalk(11);
     }
 
+    // Registration results as the SDK may send them: one without a client
+    // handle, or one whose data does not cover the result, confirms no
+    // client, not even one that holds no handle itself.
+    void registrationResultsAsSent_data()
+    {
+        QTest::addColumn<bool>("clientHasHandle");
+        QTest::addColumn<bool>("resultHasHandle");
+        QTest::addColumn<int>("dataLen"); // -1: the whole record
+        QTest::addColumn<bool>("registered");
+
+        QTest::newRow("whole result") << true << true << -1 << true;
+        QTest::newRow("result without a handle") << true << false << -1 << false;
+        QTest::newRow("result without a handle, client without one")
+            << false << false << -1 << false;
+        QTest::newRow("result ending before its flag") << true << true << 64 << false;
+        QTest::newRow("result without data bytes") << true << true << 0 << false;
+    }
+
+    void registrationResultsAsSent()
+    {
+        QFETCH(bool, clientHasHandle);
+        QFETCH(bool, resultHasHandle);
+        QFETCH(int, dataLen);
+        QFETCH(bool, registered);
+        HostSandbox host;
+        SdkControl::setRegisterAnswer(SdkControl::RegisterAnswer::None);
+        SdkControl::setRegisterFails(!clientHasHandle);
+        auto engine = EngineTest::startedEngine();
+        QVERIFY(EngineTest::addSipEntry("1001", 11));
+        engine->addClients({EngineTest::pcClientRecord()});
+        SdkControl::setRegisterFails(false);
+        const void *handle = SdkControl::calls(QStringLiteral("Register")).value(0).client;
+        QCOMPARE(handle != nullptr, clientHasHandle);
+
+        Corvex::VtRegisterNotifyData result{};
+        result.iRegistered = 1;
+        QByteArray data(reinterpret_cast<const char *>(&result), sizeof result);
+        if (dataLen == 0)
+            data = QByteArray("");
+        QVERIFY(SdkControl::sendRawNotification(Corvex::VtCallNotify_Register, data, dataLen,
+                                                resultHasHandle ? handle : nullptr));
+        QCoreApplication::sendPostedEvents();
+
+        // No client answers to a null handle.
+        int64_t id = 0;
+        QVERIFY(!engine->getDevUniqueIDBySipTalkClient(nullptr, &id));
+        WarningRecorder recorder;
+        QCOMPARE(engine->startTalk(11, nullptr, nullptr), registered);
+        QCOMPARE(recorder.warnings().contains(QStringLiteral("device not register")), !registered);
+        // Never a call through a client without a handle.
+        for (const SdkCall &call : SdkControl::calls(QStringLiteral("StartTalk")))
+            QVERIFY(call.client);
+        if (registered)
+            engine->stopTalk(11);
+    }
+
     // The check every 10000 ms: a confirmed client is left alone; one without
     // a handle registers again without an unregistration; an unconfirmed or
     // offline one is unregistered and registered again; none of this before
@@ -309,6 +365,13 @@ private slots:
         SdkControl::setRegisterAnswer(SdkControl::RegisterAnswer::Offline, 0);
         engine->addClients({offline});
         QTRY_COMPARE_WITH_TIMEOUT(results.size(), 2, 5000);
+        // A result that names no client leaves the one without a handle
+        // unregistered, so the check below retries it.
+        Corvex::VtRegisterNotifyData online{};
+        online.iRegistered = 1;
+        QVERIFY(SdkControl::sendRawNotification(
+            Corvex::VtCallNotify_Register,
+            QByteArray(reinterpret_cast<const char *>(&online), sizeof online)));
         QCoreApplication::sendPostedEvents();
 
         const QVector<SdkCall> first = SdkControl::calls(QStringLiteral("Register"));

@@ -349,6 +349,8 @@ private slots:
                                  << "NULL == pData || 0 == dataLen";
         QTest::newRow("empty frame") << false << 0 << qint64(kDoorStation) << false << false
                                      << "NULL == pData || 0 == dataLen";
+        QTest::newRow("negative length") << false << -4 << qint64(kDoorStation) << false << false
+                                         << "NULL == pData || 0 == dataLen";
         QTest::newRow("not the current talk") << false << 4 << qint64(12) << false << false << "";
         QTest::newRow("client fell offline")
             << false << 4 << qint64(kDoorStation) << true << false << "device not register";

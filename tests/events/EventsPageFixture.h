@@ -29,6 +29,7 @@
 #include <QStandardItemModel>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 namespace EventsTest {
@@ -68,8 +69,10 @@ inline KestravaControl::SiteChannel reader(int number, const char *name)
 class PageFixture
 {
 public:
-    // skin: the host skin to start the page in (empty: the default).
-    explicit PageFixture(const QString &skin = QString())
+    // skin: the host skin to start the page in (empty: the default);
+    // beforeInit runs over the fresh host just before the page's Init.
+    explicit PageFixture(const QString &skin = QString(),
+                         const std::function<void()> &beforeInit = {})
     {
         if (!skin.isEmpty())
             KestravaControl::setSkinVersion(skin);
@@ -90,6 +93,8 @@ public:
         m_list.push_back(KestravaControl::serviceDirectory());
         Kestrava::FillHostServiceTable(m_list, Kestrava::g_hostServiceTable);
         page = std::make_unique<KestravaCenterWidget>();
+        if (beforeInit)
+            beforeInit();
         page->Init(&m_list);
         page->resize(1200, 800);
     }

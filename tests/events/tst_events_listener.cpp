@@ -10,6 +10,7 @@
 #include <QTranslator>
 
 #include <cstring>
+#include <limits>
 
 using namespace EventsTest;
 using KestravaControl::AlarmDetailSpec;
@@ -283,6 +284,36 @@ private slots:
                      .toString(kTimeFormat));
     }
 
+    // The device time plus the device's offset is taken as an unsigned 32-bit
+    // count of seconds, whatever the two hold.
+    void deviceTimeIsCutTo32Bits_data()
+    {
+        QTest::addColumn<qint64>("deviceTime");
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<quint32>("seconds");
+        QTest::newRow("offset behind UTC") << qint64(1798761600) << -3600 << quint32(1798758000);
+        QTest::newRow("sum beyond 32 bits") << qint64(0x100000064) << 0 << quint32(100);
+        QTest::newRow("negative device time") << qint64(-1) << 0 << quint32(0xFFFFFFFF);
+        QTest::newRow("sum beyond 63 bits")
+            << std::numeric_limits<qint64>::max() << 1 << quint32(0);
+        QTest::newRow("sum below the lowest 64-bit value")
+            << std::numeric_limits<qint64>::min() << -1 << quint32(0xFFFFFFFF);
+    }
+
+    void deviceTimeIsCutTo32Bits()
+    {
+        QFETCH(qint64, deviceTime);
+        QFETCH(int, offset);
+        QFETCH(quint32, seconds);
+        KestravaControl::setDeviceUtcOffset(102, offset);
+        HostAlarmInfo info = KestravaControl::makeAcsEvent(104, 102, 1);
+        info.iDeviceTime = deviceTime;
+        const auto made = deliver(info);
+        QCOMPARE(made.size(), 1);
+        QCOMPARE(made.first().strEventTime,
+                 QDateTime::fromSecsSinceEpoch(qint64(seconds)).toString(kTimeFormat));
+    }
+
     // A channel id text that does not parse names device 0, which is no
     // access-control device.
     void unreadableSourceMakesNoRow()
@@ -499,6 +530,12 @@ private slots:
                                            << ""
                                            << "Card Open"
                                            << "";
+        // "Letters and digits only" up to the very end: a final line feed
+        // is not let through.
+        QTest::newRow("card ending in a line feed dropped") << false << "12345678\n"
+                                                            << ""
+                                                            << "Card Open"
+                                                            << "";
     }
 
     void cardsWithoutPerson()

@@ -297,11 +297,35 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(m_site->acsTable()->eventModel()->rowCount(), 1, 5000);
         m_site->page->UnInit();
         QCOMPARE(KestravaControl::storedEvents().size(), stored);
+        if (refused) {
+            // No flush follows the last: the log says the rows are dropped.
+            KestravaControl::PrintLogLine last;
+            for (const auto &line : KestravaControl::printLogLines())
+                if (line.text.contains(QLatin1String(" rows ")))
+                    last = line;
+            QCOMPARE(last.level, int(trel::LOG_ERROR));
+            QVERIFY2(last.text.endsWith(QLatin1String("1 rows dropped")), qPrintable(last.text));
+        }
         KestravaControl::setEventBatchFailAtRow(-1);
         const int batches = KestravaControl::eventBatches();
         m_site->page->UnInit();
         QCOMPARE(KestravaControl::eventBatches(), batches);
         QCOMPARE(KestravaControl::storedEvents().size(), stored);
+    }
+
+    // The host may call the listener as soon as it is registered: the row of
+    // that first event reaches the table and the database as well.
+    void rowOfTheFirstEventIsTaken()
+    {
+        m_site.reset();
+        m_site = std::make_unique<PageFixture>(QString(), [] {
+            KestravaControl::deliverAcsEventOnRegistration(
+                KestravaControl::makeAcsEvent(104, 102, 1));
+        });
+        QTRY_COMPARE_WITH_TIMEOUT(m_site->acsTable()->eventModel()->rowCount(), 1, 5000);
+        m_site->page->OnUpdateACSDataDB();
+        QCOMPARE(KestravaControl::storedEvents().size(), size_t(1));
+        QCOMPARE(KestravaControl::storedEvents().front().iEventType, 104);
     }
 
     // Each tab shows its own list; clicking the checked tab keeps it.

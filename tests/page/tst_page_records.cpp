@@ -90,7 +90,10 @@ void tst_PageRecords::filter_data()
     QTest::newRow("local, incoming, missed") << false << false << 3 << false << false;
     QTest::newRow("local, incoming, rejected") << false << false << 4 << false << false;
     QTest::newRow("local, incoming, other value") << false << false << 9 << false << false;
-    QTest::newRow("server, outgoing, success with flag") << true << true << 1 << true << true;
+    // A report of a call that the PC answered is of an invitation, whatever
+    // the last call was: its talk window's record stands for it.
+    QTest::newRow("server, outgoing, success with flag") << true << true << 1 << true << false;
+    QTest::newRow("server, outgoing, success without flag") << true << true << 1 << false << true;
     QTest::newRow("server, incoming, failed") << false << true << 2 << true << true;
     QTest::newRow("server, incoming, rejected") << false << true << 4 << false << true;
     QTest::newRow("server, incoming, success with flag") << false << true << 1 << true << false;

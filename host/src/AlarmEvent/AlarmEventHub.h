@@ -28,12 +28,19 @@ public:
     bool waitDelivered(int timeoutMs);
     void reset();
 
+    // Events for the next access-control listener that registers, handed to
+    // it by deliverOnRegistration() before its registration returns.
+    void addOnRegistration(const HostAlarmInfo &info);
+    void deliverOnRegistration(IACSAlarmEventListener *listener);
+
 private:
     AlarmEventHub();
     HostCallbackThread &lane(int index);
 
     HostCallbackThread m_first;
     HostCallbackThread m_second;
+    std::mutex m_registrationMutex;
+    std::vector<HostAlarmInfo> m_onRegistration; // under m_registrationMutex
 };
 
 // What the scheme manager answers, as scripted.

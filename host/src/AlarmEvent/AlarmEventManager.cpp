@@ -58,6 +58,31 @@ void AlarmEventHub::reset()
     m_second.stop();
     acsListeners.clear();
     alarmListeners.clear();
+    std::lock_guard<std::mutex> lock(m_registrationMutex);
+    m_onRegistration.clear();
+}
+
+void AlarmEventHub::addOnRegistration(const HostAlarmInfo &info)
+{
+    std::lock_guard<std::mutex> lock(m_registrationMutex);
+    m_onRegistration.push_back(info);
+}
+
+void AlarmEventHub::deliverOnRegistration(IACSAlarmEventListener *listener)
+{
+    std::vector<HostAlarmInfo> events;
+    {
+        std::lock_guard<std::mutex> lock(m_registrationMutex);
+        events.swap(m_onRegistration);
+    }
+    if (events.empty())
+        return;
+    // The listener is being registered, so it lives until this returns.
+    m_first.post([listener, events] {
+        for (const HostAlarmInfo &info : events)
+            listener->OnACSEventOccur(info);
+    });
+    m_first.waitIdle(5000);
 }
 
 std::shared_ptr<AlarmEventManager> AlarmEventManager::Instance()
@@ -71,7 +96,11 @@ AlarmEventManager::~AlarmEventManager() = default;
 
 int AlarmEventManager::AddACSListener(IACSAlarmEventListener *listener)
 {
-    return AlarmEventHub::instance().acsListeners.add(listener) ? 0 : -1;
+    AlarmEventHub &hub = AlarmEventHub::instance();
+    if (!hub.acsListeners.add(listener))
+        return -1;
+    hub.deliverOnRegistration(listener);
+    return 0;
 }
 
 int AlarmEventManager::RemoveACSListener(IACSAlarmEventListener *listener)

@@ -9,6 +9,8 @@ DataState &DataState::instance()
 void DataState::reset()
 {
     std::lock_guard<std::mutex> lock(mutex);
+    recordWriteHold = false;
+    recordHoldChanged.notify_all();
     recordDb = InstanceCount();
     videoTalk = InstanceCount();
     park = InstanceCount();

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <string>
@@ -52,6 +53,11 @@ public:
     bool recordWritesFail = false;
     int recordWriteDelayMs = 0;
     int recordWrites = 0; // WriteVIReccord calls
+    // While set, each write waits for its release; recordWritesHeld counts
+    // the writes waiting, recordHoldChanged wakes them.
+    bool recordWriteHold = false;
+    int recordWritesHeld = 0;
+    std::condition_variable recordHoldChanged;
     // Event batches: the row index at which a batch fails, -1 never.
     int batchFailAtRow = -1;
     int batches = 0;

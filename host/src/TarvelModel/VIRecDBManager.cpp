@@ -42,8 +42,16 @@ int VIRecDBManager::WriteVIReccord(const VIRecordInfo &record, int64_t writeTime
     int delayMs = 0;
     bool fail = false;
     {
-        std::lock_guard<std::mutex> lock(state.mutex);
+        std::unique_lock<std::mutex> lock(state.mutex);
         ++state.recordWrites;
+        // A write the control API holds up, until it lets go (or at most
+        // ten seconds, so that a forgotten hold cannot hang a test).
+        if (state.recordWriteHold) {
+            ++state.recordWritesHeld;
+            state.recordHoldChanged.wait_for(lock, std::chrono::seconds(10),
+                                             [&state] { return !state.recordWriteHold; });
+            --state.recordWritesHeld;
+        }
         delayMs = state.recordWriteDelayMs;
         fail = state.recordWritesFail;
     }

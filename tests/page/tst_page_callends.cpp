@@ -1,0 +1,364 @@
+// How calls end, over the stand-in's real SDK and host threads: an answer
+// reaches only the ring it was given for, a refused answer or a second
+// invitation leaves no caller hanging, and every call ends as exactly one
+// call record, whatever order the server's report and the next call come in.
+#include "PageTestSite.h"
+
+#include <QtTest>
+
+#include <algorithm>
+#include <map>
+
+using namespace PageTest;
+using KestravaControl::waitFor;
+namespace Sdk = KestravaControl::SdkControl;
+
+class tst_PageCallEnds : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void answerReachesOnlyTheClickedRing_data();
+    void answerReachesOnlyTheClickedRing();
+    void refusedAnswerDeclinesTheInvitation();
+    void ringingDeviceInvitingAgainKeepsItsRing();
+    void serverReportAndNextCall_data();
+    void serverReportAndNextCall();
+    void mixedCallsEndAsOneRecordEach();
+};
+
+namespace {
+
+bool ringing(Site &site, int64_t id)
+{
+    return waitFor([&] {
+        return site.popupRings() && site.popup()->GetDevUniqueID() == id &&
+               KestravaControl::deviceInCall(id);
+    });
+}
+
+// The talk window of the call in hand; released ones may wait for their
+// deferred delete.
+TalkDialog *openTalkWindow(Site &site)
+{
+    for (TalkDialog *window : site.window.findChildren<TalkDialog *>()) {
+        if (window->isVisible())
+            return window;
+    }
+    return nullptr;
+}
+
+bool idle(Site &site)
+{
+    return waitFor([&] {
+        for (const auto &mark : KestravaControl::callStateMarks()) {
+            if (KestravaControl::deviceInCall(mark.first))
+                return false;
+        }
+        return !openTalkWindow(site) && !site.popupRings();
+    });
+}
+
+Corvex::tagCALL_INFO handledCall(int64_t device, int status, bool withPc = true)
+{
+    Corvex::tagCALL_INFO info;
+    info.strCallerNum = numberOf(device).toStdString();
+    info.iDevUniqueID = device;
+    info.strPeerNum = withPc ? "251359514" : "1009";
+    info.iStartTime = 1700000000;
+    info.iTalkTime = status == TarvelModel::VIStatus_Success ? 12 : 0;
+    info.iCallStatus = status;
+    return info;
+}
+
+using RecordCounts = std::map<std::pair<int64_t, int>, int>;
+
+// Records stored so far, by device and result.
+RecordCounts storedCounts()
+{
+    RecordCounts counts;
+    for (const TarvelModel::VIRecordInfo &record : Site::storedRecords())
+        ++counts[std::make_pair(record.nDevUniqueID, int(record.emStatus))];
+    return counts;
+}
+
+// "device/result x count" lines, for a readable comparison.
+QStringList describe(const RecordCounts &counts)
+{
+    QStringList lines;
+    for (const auto &entry : counts)
+        lines << QStringLiteral("%1/%2 x%3")
+                     .arg(entry.first.first)
+                     .arg(entry.first.second)
+                     .arg(entry.second);
+    return lines;
+}
+
+// Every record kept before it has been stored once a server report that
+// every filter keeps (the lobby, failed, between stations) is stored: the
+// SDK's server thread delivers in order, and records are written in order.
+bool storeMarker()
+{
+    const size_t before = Site::storedRecords().size();
+    if (!Sdk::reportCallInfo(handledCall(kLobby, TarvelModel::VIStatus_Failed, false)))
+        return false;
+    return waitFor(
+        [&] {
+            const auto records = Site::storedRecords();
+            return records.size() > before && records.back().nDevUniqueID == kLobby &&
+                   records.back().emStatus == TarvelModel::VIStatus_Failed;
+        },
+        5000);
+}
+
+} // namespace
+
+void tst_PageCallEnds::answerReachesOnlyTheClickedRing_data()
+{
+    QTest::addColumn<int64_t>("nextCaller"); // invites after the gate cancels
+    QTest::newRow("another device rings by then") << kVilla;
+    QTest::newRow("the same device rings anew") << kGate;
+}
+
+// The operator answers the gate; before the click is handled the gate
+// cancels and a device invites. Only a ring of the gate is answered; any
+// other keeps ringing and stays answerable.
+void tst_PageCallEnds::answerReachesOnlyTheClickedRing()
+{
+    QFETCH(int64_t, nextCaller);
+    Site site;
+    QVERIFY(site.isReady());
+    QVERIFY(site.waitForPopup());
+    QVERIFY(Sdk::deviceInvites(numberOf(kGate)));
+    QVERIFY(ringing(site, kGate));
+
+    QVERIFY(Sdk::deviceCancels(numberOf(kGate)));
+    QVERIFY(Sdk::deviceInvites(numberOf(nextCaller)));
+    site.page->OnAcceptVIClicked(kGate);
+
+    if (nextCaller == kGate) {
+        QCOMPARE(Sdk::callCount(QStringLiteral("AcceptTalk")), 1);
+        QVERIFY(
+            waitFor([&] { return site.talkWindow() && site.talkWindow()->isTalkEstablished(); }));
+        return;
+    }
+    QCOMPARE(Sdk::callCount(QStringLiteral("AcceptTalk")), 0);
+    QVERIFY(Site::notices().isEmpty());
+    QVERIFY(!openTalkWindow(site));
+    QVERIFY(site.popupRings());
+    QCOMPARE(site.popup()->GetDevUniqueID(), nextCaller);
+    QVERIFY(KestravaControl::deviceInCall(nextCaller));
+    QVERIFY(Sdk::pendingInvitations().contains(numberOf(nextCaller)));
+    QVERIFY(Site::rejectReasonsFor(nextCaller).isEmpty());
+
+    QMetaObject::invokeMethod(site.popup(), "onQuickAcceptVIClicked");
+    QVERIFY(waitFor([&] { return site.talkWindow() && site.talkWindow()->isTalkEstablished(); }));
+    const auto accepts = Sdk::calls(QStringLiteral("AcceptTalk"));
+    QCOMPARE(accepts.size(), 1);
+    QCOMPARE(accepts.front().number, numberOf(nextCaller));
+    QCOMPARE(accepts.front().result, 0);
+}
+
+// The SDK refuses the answer: the page gives the call up and declines the
+// invitation as busy, so the station stops calling; the call is one record.
+void tst_PageCallEnds::refusedAnswerDeclinesTheInvitation()
+{
+    Site site;
+    QVERIFY(site.isReady());
+    QVERIFY(site.waitForPopup());
+    Sdk::setReportHandledCalls(true);
+    Sdk::setAcceptTalkResult(Corvex::EM_SIPRETURN_FAILED);
+    QVERIFY(Sdk::deviceInvites(numberOf(kGate)));
+    QVERIFY(ringing(site, kGate));
+
+    QMetaObject::invokeMethod(site.popup(), "onQuickAcceptVIClicked");
+    QVERIFY(waitFor([] { return !Site::rejectReasonsFor(kGate).isEmpty(); }));
+    QCOMPARE(Site::rejectReasonsFor(kGate), QVector<int>{Corvex::RejectReason_Busy});
+    // The decline follows the refused answer.
+    const auto calls = Sdk::calls();
+    int accept = -1, reject = -1;
+    for (int i = 0; i < calls.size(); ++i) {
+        if (calls.at(i).operation == "AcceptTalk")
+            accept = i;
+        if (calls.at(i).operation == "RejectTalk")
+            reject = i;
+    }
+    QVERIFY(accept >= 0 && reject > accept);
+    QVERIFY(Sdk::pendingInvitations().isEmpty());
+    QCOMPARE(Site::notices(), QStringList{QStringLiteral("Accept video intercom failed!")});
+    QVERIFY(idle(site));
+
+    QVERIFY(storeMarker());
+    const auto records = Site::storedRecords();
+    QCOMPARE(records.size(), size_t(2));
+    QCOMPARE(records.front().nDevUniqueID, kGate);
+    QCOMPARE(records.front().emStatus, TarvelModel::VIStatus_Reject);
+
+    // Idle: the next invitation rings and can be answered.
+    Sdk::setAcceptTalkResult(0);
+    QVERIFY(Sdk::deviceInvites(numberOf(kVilla)));
+    QVERIFY(ringing(site, kVilla));
+    QMetaObject::invokeMethod(site.popup(), "onQuickAcceptVIClicked");
+    QVERIFY(waitFor([&] { return site.talkWindow() && site.talkWindow()->isTalkEstablished(); }));
+}
+
+// A second invitation of the device that rings leaves its ring alone (the
+// page warns); other devices are still declined as busy.
+void tst_PageCallEnds::ringingDeviceInvitingAgainKeepsItsRing()
+{
+    Site site;
+    QVERIFY(site.isReady());
+    QVERIFY(site.waitForPopup());
+    QVERIFY(Sdk::deviceInvites(numberOf(kGate)));
+    QVERIFY(ringing(site, kGate));
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("ringing device invites again"));
+    QVERIFY(Sdk::deviceInvites(numberOf(kGate)));
+    Site::settle();
+    QVERIFY(Site::rejectReasonsFor(kGate).isEmpty());
+    QVERIFY(Sdk::pendingInvitations().contains(numberOf(kGate)));
+    QVERIFY(site.popupRings());
+    QCOMPARE(site.popup()->GetDevUniqueID(), kGate);
+    QVERIFY(KestravaControl::deviceInCall(kGate));
+
+    QVERIFY(Sdk::deviceInvites(numberOf(kVilla)));
+    QVERIFY(waitFor([] { return !Site::rejectReasonsFor(kVilla).isEmpty(); }));
+    QCOMPARE(Site::rejectReasonsFor(kVilla), QVector<int>{Corvex::RejectReason_Busy});
+
+    QMetaObject::invokeMethod(site.popup(), "onQuickAcceptVIClicked");
+    QVERIFY(waitFor([&] { return site.talkWindow() && site.talkWindow()->isTalkEstablished(); }));
+    QCOMPARE(Sdk::calls(QStringLiteral("AcceptTalk")).front().number, numberOf(kGate));
+    QCOMPARE(Sdk::calls(QStringLiteral("AcceptTalk")).front().result, 0);
+}
+
+void tst_PageCallEnds::serverReportAndNextCall_data()
+{
+    QTest::addColumn<QString>("next"); // the call that follows the talk
+    QTest::newRow("report before the next call") << "none";
+    QTest::newRow("report during a call placed next") << "outgoing";
+    QTest::newRow("report while the next call rings") << "incoming";
+}
+
+// An answered call is one record, the talk window's: the server's report of
+// it is dropped whether it comes before or after the next call is set up.
+void tst_PageCallEnds::serverReportAndNextCall()
+{
+    QFETCH(QString, next);
+    Site site;
+    QVERIFY(site.isReady());
+    QVERIFY(site.waitForPopup());
+    QVERIFY(Sdk::deviceInvites(numberOf(kGate)));
+    QVERIFY(ringing(site, kGate));
+    QMetaObject::invokeMethod(site.popup(), "onQuickAcceptVIClicked");
+    QVERIFY(waitFor([&] { return site.talkWindow() && site.talkWindow()->isTalkEstablished(); }));
+    openTalkWindow(site)->close();
+    QVERIFY(idle(site));
+
+    if (next == "outgoing") {
+        site.page->OnVIClicked(kVilla);
+        QVERIFY(openTalkWindow(site) && openTalkWindow(site)->isTalkEstablished());
+    } else if (next == "incoming") {
+        QVERIFY(Sdk::deviceInvites(numberOf(kVilla)));
+        QVERIFY(ringing(site, kVilla));
+    }
+    QVERIFY(Sdk::reportCallInfo(handledCall(kGate, TarvelModel::VIStatus_Success)));
+    QVERIFY(storeMarker());
+
+    const auto counts = storedCounts();
+    QCOMPARE(counts.at({kGate, TarvelModel::VIStatus_Success}), 1);
+    int gateRecords = 0;
+    for (const auto &entry : counts)
+        gateRecords += entry.first.first == kGate ? entry.second : 0;
+    QCOMPARE(gateRecords, 1);
+    const auto records = Site::storedRecords();
+    const auto gate = std::find_if(records.begin(), records.end(),
+                                   [](const auto &r) { return r.nDevUniqueID == kGate; });
+    // The talk window's record, not the server's.
+    QCOMPARE(QString::fromStdString(gate->strDevName), QStringLiteral("Gate A"));
+    QVERIFY(gate->nBeginTime != 1700000000);
+}
+
+// Rounds of every kind of call, with the SDK's server reporting each call
+// that a device placed to the PC, as it does on a site: each call leaves
+// exactly one record, with its result.
+void tst_PageCallEnds::mixedCallsEndAsOneRecordEach()
+{
+    Site site;
+    QVERIFY(site.isReady());
+    QVERIFY(site.waitForPopup());
+    Sdk::setReportHandledCalls(true);
+    RecordCounts expected;
+    auto expect = [&expected](int64_t device, TarvelModel::VIStatus status) {
+        ++expected[std::make_pair(device, int(status))];
+    };
+    auto answer = [&site] { QMetaObject::invokeMethod(site.popup(), "onQuickAcceptVIClicked"); };
+
+    const int kRounds = 10;
+    for (int round = 0; round < kRounds; ++round) {
+        // Answered; a device that calls meanwhile is declined as busy; the
+        // operator hangs up.
+        QVERIFY(Sdk::deviceInvites(numberOf(kGate)));
+        QVERIFY(ringing(site, kGate));
+        answer();
+        QVERIFY(waitFor(
+            [&] { return openTalkWindow(site) && openTalkWindow(site)->isTalkEstablished(); }));
+        QVERIFY(Sdk::deviceInvites(numberOf(kLobby)));
+        QVERIFY(waitFor([&] { return Site::rejectReasonsFor(kLobby).size() == round + 1; }));
+        openTalkWindow(site)->close();
+        QVERIFY(idle(site));
+        expect(kGate, TarvelModel::VIStatus_Success);
+        expect(kLobby, TarvelModel::VIStatus_Reject);
+
+        // Placed at once, while the server's report of the last call may
+        // still be on its way; hung up by the operator.
+        site.page->OnVIClicked(kVilla);
+        QVERIFY(openTalkWindow(site) && openTalkWindow(site)->isTalkEstablished());
+        openTalkWindow(site)->close();
+        QVERIFY(idle(site));
+        expect(kVilla, TarvelModel::VIStatus_Success);
+
+        // Declined by the operator.
+        QVERIFY(Sdk::deviceInvites(numberOf(kVilla)));
+        QVERIFY(ringing(site, kVilla));
+        QMetaObject::invokeMethod(site.popup(), "onCloseBtnClicked");
+        QVERIFY(idle(site));
+        expect(kVilla, TarvelModel::VIStatus_Reject);
+
+        // Timed out (the ring timer's step, taken at once).
+        QVERIFY(Sdk::deviceInvites(numberOf(kGate)));
+        QVERIFY(ringing(site, kGate));
+        site.page->OnRingTimeout();
+        QVERIFY(idle(site));
+        expect(kGate, TarvelModel::VIStatus_Missed);
+
+        // Cancelled by the caller.
+        QVERIFY(Sdk::deviceInvites(numberOf(kLobby)));
+        QVERIFY(ringing(site, kLobby));
+        QVERIFY(Sdk::deviceCancels(numberOf(kLobby)));
+        QVERIFY(idle(site));
+        expect(kLobby, TarvelModel::VIStatus_Missed);
+
+        // Not callable: the device is offline.
+        QVERIFY(Sdk::deviceInvites(numberOf(kFence)));
+        QVERIFY(waitFor([&] { return Site::rejectReasonsFor(kFence).size() == round + 1; }));
+        QVERIFY(idle(site));
+        expect(kFence, TarvelModel::VIStatus_Failed);
+
+        // Refused by the SDK when answered.
+        Sdk::setAcceptTalkResult(Corvex::EM_SIPRETURN_FAILED);
+        QVERIFY(Sdk::deviceInvites(numberOf(kGate)));
+        QVERIFY(ringing(site, kGate));
+        answer();
+        QVERIFY(idle(site));
+        Sdk::setAcceptTalkResult(0);
+        expect(kGate, TarvelModel::VIStatus_Reject);
+    }
+
+    QVERIFY(storeMarker());
+    expect(kLobby, TarvelModel::VIStatus_Failed);
+    QVERIFY(Sdk::pendingInvitations().isEmpty());
+    QCOMPARE(describe(storedCounts()), describe(expected));
+}
+
+QTEST_MAIN(tst_PageCallEnds)
+#include "tst_page_callends.moc"

@@ -1,0 +1,184 @@
+// The call records on their way to the host database, with the database
+// slow or refusing: keeping a record never waits for a write, a refused
+// record waits in its place for the next drain, one refused too often is
+// given up with an error log that names it, and shut-down tries once more.
+#include "PageTestSite.h"
+
+#include <SystemControl.h>
+
+#include "CVIRecordTableView.h"
+
+#include <QScopeGuard>
+#include <QtTest>
+
+using namespace PageTest;
+using KestravaControl::waitFor;
+namespace Sdk = KestravaControl::SdkControl;
+
+class tst_PageRecordStore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void keepingARecordDoesNotWaitForAWrite();
+    void refusedRecordsWaitInOrder();
+    void recordRefusedTooOftenIsGivenUp();
+    void shutDownTriesOnceMore_data();
+    void shutDownTriesOnceMore();
+};
+
+namespace {
+
+// A server report of a call that did not get through: every filter keeps it.
+TarvelModel::VIRecordInfo record(int64_t begin, int64_t device = kGate)
+{
+    TarvelModel::VIRecordInfo r;
+    r.nDevUniqueID = device;
+    r.nBeginTime = begin;
+    r.strDevName = device == kGate ? "Gate A" : "Villa B";
+    r.emStatus = TarvelModel::VIStatus_Failed;
+    return r;
+}
+
+QVector<int64_t> storedBegins()
+{
+    QVector<int64_t> begins;
+    for (const TarvelModel::VIRecordInfo &r : Site::storedRecords())
+        begins << r.nBeginTime;
+    return begins;
+}
+
+// Error lines of the print log that name a record by its start.
+int errorsNaming(int64_t begin)
+{
+    int lines = 0;
+    for (const KestravaControl::PrintLogLine &line : KestravaControl::printLogLines()) {
+        if (line.level == trel::LOG_ERROR &&
+            line.text.contains(QStringLiteral("begun %1").arg(begin)))
+            ++lines;
+    }
+    return lines;
+}
+
+} // namespace
+
+// The record-save thread is inside a write that does not end before the
+// test lets it; meanwhile the GUI thread keeps records and goes on.
+void tst_PageRecordStore::keepingARecordDoesNotWaitForAWrite()
+{
+    Site site;
+    QVERIFY(site.isReady());
+    auto *table = site.page->findChild<CVIRecordTableView *>(QStringLiteral("realtimeVIRecView"));
+    QVERIFY(table && table->model());
+    KestravaControl::holdCallRecordWrites(true);
+    // Let go before the page goes, whatever the outcome: a write still held
+    // would hold its shut-down.
+    const auto release = qScopeGuard([] { KestravaControl::holdCallRecordWrites(false); });
+    site.page->OnSaveVIRecord(record(8000), true);
+    QVERIFY(KestravaControl::waitForHeldCallRecordWrite());
+
+    site.page->OnSaveVIRecord(record(8001), true);
+    QCOMPARE(KestravaControl::heldCallRecordWrites(), 1);
+    // A server report crosses from the SDK's thread and is kept and listed.
+    Corvex::tagCALL_INFO info;
+    info.strCallerNum = numberOf(kVilla).toStdString();
+    info.iDevUniqueID = kVilla;
+    info.iStartTime = 8002;
+    info.iCallStatus = TarvelModel::VIStatus_Missed;
+    QVERIFY(Sdk::reportCallInfo(info));
+    QVERIFY(waitFor([&] { return table->model()->rowCount() == 3; }));
+    QCOMPARE(KestravaControl::heldCallRecordWrites(), 1);
+    QVERIFY(Site::storedRecords().empty());
+
+    KestravaControl::holdCallRecordWrites(false);
+    QVERIFY(KestravaControl::waitForStoredCallRecords(3));
+    QCOMPARE(storedBegins(), (QVector<int64_t>{8000, 8001, 8002}));
+}
+
+// Records that the database refuses stay queued, the refused one first, and
+// are written at a later drain, each once, in the order they were kept.
+void tst_PageRecordStore::refusedRecordsWaitInOrder()
+{
+    Site site;
+    QVERIFY(site.isReady());
+    KestravaControl::setCallRecordWritesFail(true);
+    for (int i = 0; i < 3; ++i)
+        site.page->OnSaveVIRecord(record(8100 + i), true);
+    // Two drains find the database refusing.
+    QVERIFY(waitFor([] { return KestravaControl::callRecordWrites() >= 2; }));
+    site.page->OnSaveVIRecord(record(8103), true);
+    KestravaControl::setCallRecordWritesFail(false);
+
+    QVERIFY(KestravaControl::waitForStoredCallRecords(4));
+    site.page->OnSaveVIRecord(record(8104), true);
+    QVERIFY(KestravaControl::waitForStoredCallRecords(5));
+    QCOMPARE(storedBegins(), (QVector<int64_t>{8100, 8101, 8102, 8103, 8104}));
+    for (int64_t begin = 8100; begin <= 8104; ++begin)
+        QCOMPARE(errorsNaming(begin), 0);
+}
+
+// A record refused at drain after drain is given up, with an error log that
+// names it; the records after it are written.
+void tst_PageRecordStore::recordRefusedTooOftenIsGivenUp()
+{
+    Site site;
+    QVERIFY(site.isReady());
+    KestravaControl::setCallRecordWritesFail(true);
+    site.page->OnSaveVIRecord(record(8200), true);
+    site.page->OnSaveVIRecord(record(8201, kVilla), true);
+    QVERIFY(waitFor([] { return errorsNaming(8200) == 1; }, 10000));
+    KestravaControl::setCallRecordWritesFail(false);
+
+    QVERIFY(KestravaControl::waitForStoredCallRecords(1));
+    site.page->OnSaveVIRecord(record(8202), true);
+    QVERIFY(KestravaControl::waitForStoredCallRecords(2));
+    QCOMPARE(storedBegins(), (QVector<int64_t>{8201, 8202}));
+    QCOMPARE(errorsNaming(8200), 1);
+    QCOMPARE(errorsNaming(8201), 0);
+    for (const KestravaControl::PrintLogLine &line : KestravaControl::printLogLines()) {
+        if (line.text.contains(QStringLiteral("begun 8200")))
+            QVERIFY2(line.text.contains(QStringLiteral("device 11 \"Gate A\"")),
+                     qPrintable(line.text));
+    }
+}
+
+void tst_PageRecordStore::shutDownTriesOnceMore_data()
+{
+    QTest::addColumn<bool>("takenAtLastTry");
+    QTest::newRow("refused again: dropped, and logged") << false;
+    QTest::newRow("taken at the last try: stored once") << true;
+}
+
+// A record refused by the last drain of the save thread is tried once more
+// by UnInit, which logs it when it must drop it.
+void tst_PageRecordStore::shutDownTriesOnceMore()
+{
+    QFETCH(bool, takenAtLastTry);
+    Site site;
+    QVERIFY(site.isReady());
+    KestravaControl::setCallRecordWritesFail(true);
+    site.page->OnSaveVIRecord(record(8300), true);
+    QVERIFY(waitFor([] { return KestravaControl::callRecordWrites() >= 1; }));
+    KestravaControl::setCallRecordWritesFail(!takenAtLastTry);
+
+    site.page->UnInit();
+    QVERIFY(KestravaControl::callRecordWrites() >= 2);
+    QCOMPARE(storedBegins(), takenAtLastTry ? QVector<int64_t>{8300} : QVector<int64_t>());
+    QCOMPARE(errorsNaming(8300), takenAtLastTry ? 0 : 1);
+    if (!takenAtLastTry) {
+        bool atShutDown = false;
+        for (const KestravaControl::PrintLogLine &line : KestravaControl::printLogLines())
+            atShutDown = atShutDown || (line.text.contains(QStringLiteral("begun 8300")) &&
+                                        line.text.contains(QStringLiteral("shut-down")));
+        QVERIFY(atShutDown);
+    }
+
+    // The destructor's second shut-down writes nothing more.
+    KestravaControl::setCallRecordWritesFail(false);
+    const int writes = KestravaControl::callRecordWrites();
+    site.page->UnInit();
+    QCOMPARE(KestravaControl::callRecordWrites(), writes);
+}
+
+QTEST_MAIN(tst_PageRecordStore)
+#include "tst_page_recordstore.moc"
