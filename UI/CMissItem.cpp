@@ -5,6 +5,9 @@
 CMissItem::CMissItem(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::CMissItem>())
 {
     ui->setupUi(this);
+    // Device names and times are shown as written, never as markup.
+    ui->labelNum->setTextFormat(Qt::PlainText);
+    ui->labelTime->setTextFormat(Qt::PlainText);
     ui->pushButtonCallBack->setFocusPolicy(Qt::NoFocus);
     connect(ui->pushButtonCallBack, &QPushButton::clicked, this,
             [this]() { emit sgnVIClicked(m_iDevUniqueID); });

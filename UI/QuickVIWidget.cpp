@@ -71,6 +71,8 @@ QuickVIWidget::~QuickVIWidget()
 void QuickVIWidget::InitWidget()
 {
     ui->btnClose->setFocusPolicy(Qt::NoFocus);
+    // The caller's name is shown as written, never as markup.
+    ui->label->setTextFormat(Qt::PlainText);
 
     if (QWidget *parent = parentWidget()) {
         const QRect area = parent->rect();

@@ -120,6 +120,7 @@ void VIMissedRecordTableView::UpdateDeviceCell(QAbstractItemModel *model, int ro
     pName->setMinimumSize(32, 16);
     pName->setFocusPolicy(Qt::NoFocus);
     pName->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    pName->setTextFormat(Qt::PlainText); // a device name, never markup
     pName->setText(DeviceName(record));
     pLayout->addWidget(pName);
     pLayout->addSpacing(16);

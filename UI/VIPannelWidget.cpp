@@ -2,6 +2,7 @@
 
 #include "GraphicsButtonItem.h"
 #include "Int64MetaType.h"
+#include "SafeText.h"
 
 #include <QFontMetrics>
 #include <QGraphicsLineItem>
@@ -173,13 +174,13 @@ int64_t VIPannelWidget::GetDevUniqueID() const
 void VIPannelWidget::SetDeviceName(const QString &qstrName)
 {
     m_pDevNameItem->setPlainText(elidedLine(m_pDevNameItem, qstrName));
-    m_pDevNameItem->setToolTip(qstrName);
+    m_pDevNameItem->setToolTip(Kestrava::PlainToolTip(qstrName));
 }
 
 void VIPannelWidget::SetDeviceText(const QString &qstrText)
 {
     m_pDevTextItem->setPlainText(elidedLine(m_pDevTextItem, qstrText));
-    m_pDevTextItem->setToolTip(qstrText);
+    m_pDevTextItem->setToolTip(Kestrava::PlainToolTip(qstrText));
 }
 
 void VIPannelWidget::SetCallStatus(const VICallStatus_e &eVICallStatus)

@@ -4,6 +4,7 @@
 #include <GalleryShot.h>
 #include <HostSandbox.h>
 #include <PluginHostControl.h>
+#include <ShownText.h>
 
 #include "HostServiceTable.h"
 #include "KestravaPannelView.h"
@@ -20,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
+#include <QToolTip>
 
 #include <memory>
 
@@ -377,7 +379,7 @@ private slots:
         QCOMPARE(nameItem->pos(), QPointF(77, 10));
         QCOMPARE(items.last()->pos(), QPointF(77, 50));
         QCOMPARE(items.last()->toPlainText(), QStringLiteral("8001"));
-        QCOMPARE(nameItem->toolTip(), name);
+        QCOMPARE(shownText(nameItem->toolTip()), name);
         const QString shown = nameItem->toPlainText();
         QCOMPARE(shown.endsWith(QChar(0x2026)), elided);
         QCOMPARE(shown == name, !elided);
@@ -388,6 +390,47 @@ private slots:
         cell.SetDeviceName(QStringLiteral("Renamed"));
         QCOMPARE(nameItem->toPlainText(), QStringLiteral("Renamed"));
         QCOMPARE(nameItem->toolTip(), QStringLiteral("Renamed"));
+    }
+
+    void toolTipsShowOutsideTextAsWritten_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("number");
+        QTest::newRow("bold") << "<b>Exit</b>"
+                              << "8001";
+        QTest::newRow("image") << "<img src=\"/etc/hostname\">"
+                               << "<img src=\"/etc/hostname\">";
+        QTest::newRow("escaped") << "Gate &lt;7&gt;"
+                                 << "&lt;b&gt;";
+        QTest::newRow("plain") << "Gate & Co"
+                               << "8001";
+    }
+
+    // Hovering a cell's name or second line shows it in a tool tip as written.
+    void toolTipsShowOutsideTextAsWritten()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, number);
+        addHostDevice(301, name.toStdString()); // the cell shows the host's name
+        PannelDeviceInfo info = record(301, VICallStatus_Ready, Corvex::EM_SIPDEV_ZELK);
+        info.qstrDevName = name;
+        info.qstrDevNum = number;
+        auto view = panel({info});
+        QVERIFY(view);
+        const QList<QGraphicsTextItem *> items = texts(cell(*view, 0));
+        QCOMPARE(items.size(), 2);
+        for (int i = 0; i < 2; ++i) {
+            QToolTip::hideText();
+            QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), 2000);
+            QWidget *viewport = view->GetGraphicsView()->viewport();
+            const QPoint at =
+                view->GetGraphicsView()->mapFromScene(items.at(i)->mapToScene(QPointF(4, 4)));
+            QHelpEvent hover(QEvent::ToolTip, at, viewport->mapToGlobal(at));
+            QApplication::sendEvent(viewport, &hover);
+            QVERIFY(QToolTip::isVisible());
+            QCOMPARE(shownText(QToolTip::text()), i == 0 ? name : number);
+        }
+        QToolTip::hideText();
     }
 
     // A label wider than 60 pixels is cut with an ellipsis, not drawn at length.

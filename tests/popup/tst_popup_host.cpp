@@ -7,6 +7,7 @@
 #include <DeviceControl.h>
 #include <HostSandbox.h>
 #include <PluginHostControl.h>
+#include <ShownText.h>
 #include <SystemControl.h>
 
 #include <QDateTime>
@@ -25,6 +26,7 @@ namespace {
 constexpr int64_t kGate = 501;
 constexpr int64_t kVilla = 502;
 constexpr int64_t kNoNumber = 503;
+constexpr int64_t kMarkup = 504;
 
 const std::string kLongName = "Gate station at the north entrance of building twelve, tower B";
 
@@ -47,6 +49,8 @@ private slots:
     void hubIsToldTheRingingNumber();
     void missedRecordNeedsASipNumber_data();
     void missedRecordNeedsASipNumber();
+    void namesShowAsWritten_data();
+    void namesShowAsWritten();
 
 private:
     QLabel *label() const { return m_popup->findChild<QLabel *>("label"); }
@@ -198,6 +202,53 @@ void tst_PopupHost::missedRecordNeedsASipNumber()
 
     m_popup->RemoveMissedRecord(device);
     QVERIFY(m_popup->IsMissedListEmpty());
+}
+
+void tst_PopupHost::namesShowAsWritten_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("bold") << "<b>Exit</b>";
+    QTest::newRow("image") << "<img src=\"/etc/hostname\">";
+    QTest::newRow("long markup")
+        << "<font color=red>Gate station at the north entrance of building twelve</font>";
+    QTest::newRow("entity") << "Gate &amp; Co";
+}
+
+// A device name is outside text: the ringing popup and the missed rows show
+// it as written, markup and all, and the ring elides what is shown.
+void tst_PopupHost::namesShowAsWritten()
+{
+    QFETCH(QString, name);
+    KestravaControl::SiteDevice site;
+    site.id = kMarkup;
+    site.name = name.toStdString();
+    site.ip = "10.0.0.4";
+    site.hostType = 10;
+    QVERIFY(KestravaControl::addDevice(site));
+    addSipEntry(kMarkup, "10030101");
+
+    m_popup->SetDevUniqueID(kMarkup);
+    m_popup->OnVIStateChanged(kMarkup, VideoIntercomState_Invite);
+    const QString suffix = QStringLiteral("Incoming call");
+    const QString shown = shownText(label());
+    QCOMPARE(shown, label()->text());
+    QVERIFY2(shown.endsWith(suffix), qPrintable(shown));
+    const QString room = shown.left(shown.size() - suffix.size());
+    if (room.endsWith(QChar(0x2026)))
+        QVERIFY2(name.startsWith(room.left(room.size() - 1)), qPrintable(room));
+    else
+        QCOMPARE(room, name);
+    QVERIFY(QFontMetrics(label()->font()).horizontalAdvance(shown) <= label()->width());
+    m_popup->OnVIStateChanged(kMarkup, VideoIntercomState_Cancel);
+
+    TarvelModel::VIRecordInfo record;
+    record.nDevUniqueID = kMarkup;
+    record.strDevName = name.toStdString();
+    record.emStatus = TarvelModel::VIStatus_Missed;
+    m_popup->AddMissedRecord(record);
+    QCOMPARE(missedList()->count(), 1);
+    auto *row = missedList()->itemWidget(missedList()->item(0));
+    QCOMPARE(shownText(row->findChild<QLabel *>(QStringLiteral("labelNum"))), name);
 }
 
 QTEST_MAIN(tst_PopupHost)
