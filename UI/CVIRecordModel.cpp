@@ -1,13 +1,12 @@
 #include "CVIRecordModel.h"
 
 #include "RecordListFlush.h"
+#include "SafeText.h"
 #include "TalkTimeSpan.h"
 
-#include <QCursor>
 #include <QDateTime>
 #include <QMetaType>
 #include <QTimerEvent>
-#include <QToolTip>
 
 #include <algorithm>
 
@@ -175,10 +174,13 @@ QVariant CVIRecordModel::data(const QModelIndex &index, int role) const
         if (column == Column_Time || column == Column_DevName || column == Column_ElapsedTime)
             return DisplayText(record, column);
         return QVariant();
-    case Qt::ToolTipRole:
-        // Shown at once, so that the text follows the cell under the cursor.
-        QToolTip::showText(QCursor::pos(), DisplayText(record, column));
-        return QVariant();
+    case Qt::ToolTipRole: {
+        // The view shows the tip and keeps it while the mouse rests.
+        const QString text = DisplayText(record, column);
+        if (text.isEmpty())
+            return QVariant();
+        return Kestrava::PlainToolTip(text);
+    }
     case Qt::TextAlignmentRole:
         return int(Qt::AlignCenter);
     case RecordRole:

@@ -1,11 +1,10 @@
 #include "VIMissedRecordModel.h"
 
 #include "RecordListFlush.h"
+#include "SafeText.h"
 
-#include <QCursor>
 #include <QDateTime>
 #include <QTimerEvent>
-#include <QToolTip>
 
 VIMissedRecordModel::VIMissedRecordModel(QObject *parent) : QAbstractTableModel(parent)
 {
@@ -78,9 +77,10 @@ QVariant VIMissedRecordModel::data(const QModelIndex &index, int role) const
             return text;
         return QVariant();
     case Qt::ToolTipRole:
-        // Shown at once, so that the text follows the cell under the cursor.
-        QToolTip::showText(QCursor::pos(), text);
-        return QVariant();
+        // The view shows the tip and keeps it while the mouse rests.
+        if (text.isEmpty())
+            return QVariant();
+        return Kestrava::PlainToolTip(text);
     case Qt::TextAlignmentRole:
         return int(Qt::AlignCenter);
     case RecordRole:

@@ -4,6 +4,7 @@
 #include <DeviceControl.h>
 #include <HostSandbox.h>
 #include <PluginHostControl.h>
+#include <ShownText.h>
 
 #include <HostServiceTable.h>
 #include <VIMissedDialog.h>
@@ -16,6 +17,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QToolTip>
 #include <QtTest>
 
 #include <memory>
@@ -279,6 +281,46 @@ private slots:
             QVERIFY(table.indexWidget(model.index(row, 0)));
             QVERIFY(table.indexWidget(model.index(row, 2)));
         }
+    }
+
+    void outsideTextsShowAsWritten_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("bold markup") << "<b>Exit</b>";
+        QTest::newRow("image markup") << "<img src=\"/etc/hostname\">";
+        QTest::newRow("plain") << "Gate & Co";
+    }
+
+    // Device names are shown as written, and the time's tool tip stays while
+    // the mouse rests on it.
+    void outsideTextsShowAsWritten()
+    {
+        QFETCH(QString, name);
+        VIMissedRecordModel model;
+        VIMissedRecordTableView table;
+        table.setModel(&model);
+        table.resize(375, 158);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        TarvelModel::VIRecordInfo record = makeRecord(kDoorStation);
+        record.strDevName = name.toStdString();
+        QVERIFY(addAndWait(model, {record}));
+        const auto *pName = table.indexWidget(model.index(0, 0))
+                                ->findChild<QLabel *>(QStringLiteral("labelDevNameText"));
+        QVERIFY(pName);
+        QCOMPARE(shownText(pName), name);
+
+        QToolTip::hideText();
+        QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), 2000);
+        const QModelIndex time = model.index(0, 1);
+        const QPoint at = table.visualRect(time).center();
+        QHelpEvent rest(QEvent::ToolTip, at, table.viewport()->mapToGlobal(at));
+        QApplication::sendEvent(table.viewport(), &rest);
+        QVERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), time.data().toString());
+        QTest::qWait(1000);
+        QVERIFY(QToolTip::isVisible());
+        QToolTip::hideText();
     }
 
     void dialogPassesTheCallBackOn()

@@ -275,15 +275,12 @@ private slots:
         QFETCH(bool, shown);
         CVIRecordModel model;
         QVERIFY(showRecord(model, makeRecord(7, TarvelModel::VIStatus_Success, 61)));
-        QToolTip::hideText();
-        QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible() && QToolTip::text().isEmpty(), 2000);
         const QModelIndex index = model.index(0, column);
-        QVERIFY(!index.data(Qt::ToolTipRole).isValid());
+        // The tip is the view's to show; the model only gives the text.
         if (shown)
-            QCOMPARE(QToolTip::text(), index.data().toString());
+            QCOMPARE(index.data(Qt::ToolTipRole).toString(), index.data().toString());
         else
-            QVERIFY(!QToolTip::isVisible() || QToolTip::text().isEmpty());
-        QToolTip::hideText();
+            QVERIFY(!index.data(Qt::ToolTipRole).isValid());
     }
 
     void removeRecordsClampsTheRange_data()

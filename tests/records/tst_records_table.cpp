@@ -3,6 +3,7 @@
 // device on, and the columns share the width beyond the base widths.
 #include <HostSandbox.h>
 #include <PluginHostControl.h>
+#include <ShownText.h>
 
 #include <CVIRecordModel.h>
 #include <CVIRecordTableView.h>
@@ -14,9 +15,12 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
+#include <QToolTip>
 #include <QtTest>
 
 #include <memory>
+
+Q_DECLARE_METATYPE(std::string)
 
 namespace {
 
@@ -291,6 +295,56 @@ private slots:
         QVERIFY(counted.wait(kTickTimeoutMs));
         QVERIFY(table.indexWidget(model.index(0, 2)));
         QVERIFY(table.indexWidget(model.index(0, 4)));
+    }
+
+    void toolTipStaysWhileTheMouseRests_data()
+    {
+        QTest::addColumn<std::string>("name");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("time") << std::string("Gate 1") << 0 << true;
+        QTest::newRow("name") << std::string("Gate 1") << 1 << true;
+        QTest::newRow("duration") << std::string("Gate 1") << 3 << true;
+        QTest::newRow("status") << std::string("Gate 1") << 2 << false;
+        QTest::newRow("operation") << std::string("Gate 1") << 4 << false;
+        QTest::newRow("bold markup") << std::string("<b>Exit</b>") << 1 << true;
+        QTest::newRow("image markup") << std::string("<img src=\"/etc/hostname\">") << 1 << true;
+        QTest::newRow("escaped text") << std::string("Gate &lt;1&gt; & Co") << 1 << true;
+    }
+
+    // A tool tip of the list shows the cell's text as written and stays
+    // while the mouse rests on the cell.
+    void toolTipStaysWhileTheMouseRests()
+    {
+        QFETCH(std::string, name);
+        QFETCH(int, column);
+        QFETCH(bool, shown);
+        RecordList list;
+        list.table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list.table));
+        TarvelModel::VIRecordInfo record = makeRecord(7, TarvelModel::VIStatus_Success);
+        record.strDevName = name;
+        QVERIFY(list.add({record}));
+        QToolTip::hideText();
+        QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), 2000);
+
+        const QModelIndex index = list.proxy.index(0, column);
+        const QPoint at = list.table.visualRect(index).center();
+        QHelpEvent rest(QEvent::ToolTip, at, list.table.viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list.table.viewport(), &rest);
+        if (!shown) {
+            QVERIFY(!QToolTip::isVisible() || QToolTip::text().isEmpty());
+            return;
+        }
+        const QString text = index.data().toString();
+        QVERIFY(!text.isEmpty());
+        QVERIFY(QToolTip::isVisible());
+        QCOMPARE(shownText(QToolTip::text()), text);
+        // A second of rest: the tip is still there.
+        QTest::qWait(1000);
+        QVERIFY(QToolTip::isVisible());
+        QCOMPARE(shownText(QToolTip::text()), text);
+        QToolTip::hideText();
     }
 
     void anotherListTakesOverTheTable()
