@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QAbstractEventDispatcher>
+#include <QList>
+
+class QObject;
+
+// Drives an object's own timers (QObject::startTimer) from a test, so that a
+// test runs a tick when it wants it instead of waiting the interval out.
+
+// The timers object has started itself, as its thread's event dispatcher
+// holds them (interval and type included).
+QList<QAbstractEventDispatcher::TimerInfo> OwnTimers(QObject *object);
+
+// Delivers one tick of object's timer timerId, as the event loop delivers a
+// timer that is due.
+void DeliverTick(QObject *object, int timerId);
