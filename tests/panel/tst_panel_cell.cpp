@@ -5,6 +5,7 @@
 #include <HostSandbox.h>
 #include <PluginHostControl.h>
 #include <ShownText.h>
+#include <SkinRows.h>
 
 #include "HostServiceTable.h"
 #include "KestravaPannelView.h"
@@ -474,12 +475,7 @@ private slots:
     // whole 64-bit id and the door's channel, and only from enabled buttons.
     // The status of a cell is read whole at the skin's font in its 60 pixels
     // beside the indicator, in both skins.
-    void statusLabelsWhole_data()
-    {
-        QTest::addColumn<QString>("skin");
-        QTest::newRow("dark") << "DustyBlue";
-        QTest::newRow("light") << "White";
-    }
+    void statusLabelsWhole_data() { AddSkinRows(); }
 
     void statusLabelsWhole()
     {
@@ -691,10 +687,10 @@ private slots:
         QTest::addColumn<QColor>("selected");
         QTest::addColumn<QColor>("text");
         QTest::addColumn<QColor>("label");
-        QTest::newRow("dark") << "DustyBlue" << QColor(42, 46, 51) << QColor(24, 26, 28)
-                              << QColor(78, 121, 165) << QColor(238, 238, 238)
-                              << QColor(238, 238, 238);
-        QTest::newRow("light") << "White" << QColor(255, 255, 255) << QColor(197, 197, 197)
+        QTest::newRow("DustyBlue")
+            << "DustyBlue" << QColor(42, 46, 51) << QColor(24, 26, 28) << QColor(78, 121, 165)
+            << QColor(238, 238, 238) << QColor(238, 238, 238);
+        QTest::newRow("White") << "White" << QColor(255, 255, 255) << QColor(197, 197, 197)
                                << QColor(53, 152, 219) << QColor(35, 38, 41) << QColor(0, 0, 0);
     }
 
