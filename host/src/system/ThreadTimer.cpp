@@ -48,9 +48,10 @@ struct ThreadTimer::Worker
                 seen = generation;
                 due = Clock::now() + interval;
             }
-            if (wake.wait_until(guard, due, [this, seen] {
-                    return exiting || !running || generation != seen || tickWanted;
-                }) &&
+            if (wake.wait_until(guard, due,
+                                [this, seen] {
+                                    return exiting || !running || generation != seen || tickWanted;
+                                }) &&
                 !tickWanted)
                 continue;
             const bool asked = tickWanted;
@@ -210,9 +211,8 @@ int ThreadTimerRegistry::tickRunning()
         const uint64_t target = worker->ticks + 1;
         worker->tickWanted = true;
         worker->wake.notify_all();
-        worker->settled.wait(guard, [worker, target] {
-            return worker->ticks >= target || !worker->tickWanted;
-        });
+        worker->settled.wait(
+            guard, [worker, target] { return worker->ticks >= target || !worker->tickWanted; });
         if (worker->ticks >= target)
             ++ticked;
     }
