@@ -211,8 +211,9 @@ int ThreadTimerRegistry::tickRunning()
         const uint64_t target = worker->ticks + 1;
         worker->tickWanted = true;
         worker->wake.notify_all();
-        worker->settled.wait(
-            guard, [worker, target] { return worker->ticks >= target || !worker->tickWanted; });
+        worker->settled.wait(guard, [worker, target] {
+            return worker->ticks >= target || (!worker->tickWanted && !worker->inTick);
+        });
         if (worker->ticks >= target)
             ++ticked;
     }
