@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QObject>
+#include <QTimer>
 #include <QTimerEvent>
 
 QList<QAbstractEventDispatcher::TimerInfo> OwnTimers(QObject *object)
@@ -16,4 +17,12 @@ void DeliverTick(QObject *object, int timerId)
 {
     QTimerEvent tick(timerId);
     QCoreApplication::sendEvent(object, &tick);
+}
+
+bool FireTimer(QTimer *timer)
+{
+    if (!timer || !timer->isActive())
+        return false;
+    DeliverTick(timer, timer->timerId());
+    return true;
 }

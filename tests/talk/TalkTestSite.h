@@ -14,6 +14,7 @@
 #include <QMutex>
 #include <QSignalSpy>
 #include <QStringList>
+#include <QTimer>
 
 #include <media/QRealPlayCtrl.h>
 
@@ -105,6 +106,12 @@ inline QRealPlayCtrl *videoOf(TalkDialog &window)
 inline Calculagraph *clockOf(TalkDialog &window)
 {
     return window.findChild<Calculagraph *>(QStringLiteral("calculagraphWidget"));
+}
+
+// The timer of the window's delayed close after the peer hangs up.
+inline QTimer *delayCloseTimerOf(TalkDialog &window)
+{
+    return window.findChild<QTimer *>(QStringLiteral("delayCloseTimer"));
 }
 
 inline KestravaControl::RealPlayState videoStateOf(TalkDialog &window)
