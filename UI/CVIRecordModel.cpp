@@ -1,12 +1,9 @@
 #include "CVIRecordModel.h"
 
-#include "RecordListFlush.h"
-#include "SafeText.h"
 #include "TalkTimeSpan.h"
 
 #include <QDateTime>
 #include <QMetaType>
-#include <QTimerEvent>
 
 #include <algorithm>
 
@@ -36,35 +33,9 @@ void RegisterStatusConversion()
 
 } // namespace
 
-CVIRecordModel::CVIRecordModel(QObject *parent) : QAbstractTableModel(parent)
+CVIRecordModel::CVIRecordModel(QObject *parent) : RecordListModel(Column_Count, parent)
 {
-    m_iTimerId = startTimer(1000, Qt::CoarseTimer);
-    m_bPending = false;
     RegisterStatusConversion();
-}
-
-CVIRecordModel::~CVIRecordModel()
-{
-    if (m_iTimerId != 0)
-        killTimer(m_iTimerId);
-}
-
-void CVIRecordModel::AddRecord(const TarvelModel::VIRecordInfo &viRecInfo)
-{
-    m_listPending.append(viRecInfo);
-    m_bPending = true;
-}
-
-const TarvelModel::VIRecordInfo *CVIRecordModel::GetRecordAt(int row) const
-{
-    if (row < 0 || row >= m_listRecords.size())
-        return nullptr;
-    return &m_listRecords.at(row);
-}
-
-void CVIRecordModel::NotifyRowCount()
-{
-    emit sgnRowCountChanged(m_listRecords.size());
 }
 
 void CVIRecordModel::RemoveAllRecords()
@@ -98,14 +69,6 @@ void CVIRecordModel::RemoveRecord(int row)
     RemoveRecords(row, row);
 }
 
-void CVIRecordModel::timerEvent(QTimerEvent *event)
-{
-    if (event->timerId() != m_iTimerId || !m_bPending)
-        return;
-    m_bPending = false;
-    RecordListFlush::MoveQueueOnTop(*this, m_listRecords, m_listPending, MaxRows);
-}
-
 void CVIRecordModel::AppendPendingRecords(const QList<TarvelModel::VIRecordInfo> &records)
 {
     const int n = records.size();
@@ -133,23 +96,7 @@ void CVIRecordModel::AppendPendingRecords(const QList<TarvelModel::VIRecordInfo>
     emit sgnRowCountChanged(m_listRecords.size());
 }
 
-QModelIndex CVIRecordModel::parent(const QModelIndex &child) const
-{
-    Q_UNUSED(child);
-    return QModelIndex();
-}
-
-int CVIRecordModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : m_listRecords.size();
-}
-
-int CVIRecordModel::columnCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : Column_Count;
-}
-
-QString CVIRecordModel::DisplayText(const TarvelModel::VIRecordInfo &record, int column) const
+QVariant CVIRecordModel::CellText(const TarvelModel::VIRecordInfo &record, int column) const
 {
     switch (column) {
     case Column_Time:
@@ -159,78 +106,36 @@ QString CVIRecordModel::DisplayText(const TarvelModel::VIRecordInfo &record, int
     case Column_ElapsedTime:
         return FormatTalkTime(MakeTalkTimeSpan(record.nTalkTime));
     default:
-        return QString();
+        return QVariant();
     }
 }
 
-QVariant CVIRecordModel::data(const QModelIndex &index, int role) const
+QVariant CVIRecordModel::HeaderText(int section) const
 {
-    if (!index.isValid() || index.row() < 0 || index.row() >= m_listRecords.size())
-        return QVariant();
-    const TarvelModel::VIRecordInfo &record = m_listRecords.at(index.row());
-    const int column = index.column();
-    switch (role) {
-    case Qt::DisplayRole:
-        if (column == Column_Time || column == Column_DevName || column == Column_ElapsedTime)
-            return DisplayText(record, column);
-        return QVariant();
-    case Qt::ToolTipRole: {
-        // The view shows the tip and keeps it while the mouse rests.
-        const QString text = DisplayText(record, column);
-        if (text.isEmpty())
-            return QVariant();
-        return Kestrava::PlainToolTip(text);
-    }
-    case Qt::TextAlignmentRole:
-        return int(Qt::AlignCenter);
-    case RecordRole:
-        return QVariant::fromValue(record);
-    case SortRole:
-        if (column == Column_Status)
-            return QVariant::fromValue(record.emStatus);
-        if (column == Column_Time || column == Column_DevName || column == Column_ElapsedTime)
-            return DisplayText(record, column);
-        return QVariant();
+    switch (section) {
+    case Column_Time:
+        return tr("Occur Time");
+    case Column_DevName:
+        return tr("Device Name");
+    case Column_Status:
+        return tr("VideoIntercom Status");
+    case Column_ElapsedTime:
+        return tr("VideoIntercom Elapsed Time");
+    case Column_Operation:
+        return tr("Operation");
     default:
         return QVariant();
     }
 }
 
-bool CVIRecordModel::setData(const QModelIndex &index, const QVariant &value, int role)
+QVariant CVIRecordModel::data(const QModelIndex &index, int role) const
 {
-    Q_UNUSED(index);
-    Q_UNUSED(value);
-    Q_UNUSED(role);
-    return false;
-}
-
-QVariant CVIRecordModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation == Qt::Horizontal) {
-        if (role == Qt::DisplayRole) {
-            switch (section) {
-            case Column_Time:
-                return tr("Occur Time");
-            case Column_DevName:
-                return tr("Device Name");
-            case Column_Status:
-                return tr("VideoIntercom Status");
-            case Column_ElapsedTime:
-                return tr("VideoIntercom Elapsed Time");
-            case Column_Operation:
-                return tr("Operation");
-            default:
-                break;
-            }
-        } else if (role == Qt::TextAlignmentRole) {
-            return int(Qt::AlignCenter);
-        }
-    }
-    return QAbstractTableModel::headerData(section, orientation, role);
-}
-
-Qt::ItemFlags CVIRecordModel::flags(const QModelIndex &index) const
-{
-    Q_UNUSED(index);
-    return Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+    if (role != SortRole)
+        return RecordListModel::data(index, role);
+    const TarvelModel::VIRecordInfo *pRecord = GetRecordAt(index.isValid() ? index.row() : -1);
+    if (!pRecord)
+        return QVariant();
+    if (index.column() == Column_Status)
+        return QVariant::fromValue(pRecord->emStatus);
+    return CellText(*pRecord, index.column());
 }

@@ -1,15 +1,13 @@
 #pragma once
 
-#include <TarvelModel/VIRecordInfo.h>
+#include "RecordListModel.h"
 
-#include <QAbstractTableModel>
 #include <QList>
 
-// The live call-record list: the newest records (at most 100), newest on top.
-// Records arrive one by one through AddRecord and wait in a queue that a
-// 1000 ms timer moves into the rows in one insertion, so a burst of records
-// costs one update of the view.
-class CVIRecordModel : public QAbstractTableModel
+// The live call-record list: the newest records (at most 100), newest on top,
+// refreshed every 1000 ms (RecordListModel). Its status column sorts by
+// result number.
+class CVIRecordModel : public RecordListModel
 {
     Q_OBJECT
 
@@ -22,50 +20,20 @@ public:
         Column_Operation,
         Column_Count
     };
-    // The whole TarvelModel::VIRecordInfo of a row, and the value it sorts by.
-    static constexpr int RecordRole = 257;
+    // The value a row sorts by (RecordRole holds its whole record).
     static constexpr int SortRole = 258;
-    static constexpr int MaxRows = 100;
 
     explicit CVIRecordModel(QObject *parent = nullptr);
-    ~CVIRecordModel() override;
 
-    // Queues a copy; it is shown at the next refresh tick.
-    void AddRecord(const TarvelModel::VIRecordInfo &viRecInfo);
-
-    // The record shown at row, or null when the row is out of range.
-    const TarvelModel::VIRecordInfo *GetRecordAt(int row) const;
-    void NotifyRowCount();
     void RemoveAllRecords();
     void RemoveRecords(int begin, int end);
     void RemoveRecord(int row);
     // Like the refresh, but the queue goes below the shown rows, in its own order.
     void AppendPendingRecords(const QList<TarvelModel::VIRecordInfo> &records);
 
-    QModelIndex parent(const QModelIndex &child) const override;
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
-    QVariant headerData(int section, Qt::Orientation orientation,
-                        int role = Qt::DisplayRole) const override;
-    Qt::ItemFlags flags(const QModelIndex &index) const override;
-
-signals:
-    void sgnRowCountChanged(int rowCnt);
-    // Emitted before the rows go, while they and their cell widgets exist.
-    void sgnRowsRemove(int begin, int end);
 
 protected:
-    void timerEvent(QTimerEvent *event) override;
-
-private:
-    friend class RecordListFlush;
-
-    QString DisplayText(const TarvelModel::VIRecordInfo &record, int column) const;
-
-    QList<TarvelModel::VIRecordInfo> m_listRecords;
-    int m_iTimerId = 0;
-    bool m_bPending = false;
-    QList<TarvelModel::VIRecordInfo> m_listPending;
+    QVariant CellText(const TarvelModel::VIRecordInfo &record, int column) const override;
+    QVariant HeaderText(int section) const override;
 };

@@ -73,6 +73,7 @@ TalkDialog::TalkDialog(QWidget *parent)
     ui->btnRecord->setToolTip(
         tr("Each intercom will automatically record when the option is turned on"));
 
+    m_delayCloseTimer.setObjectName(QStringLiteral("delayCloseTimer"));
     connectWidgets();
 
     const HostServiceTable &services = g_hostServiceTable;

@@ -100,7 +100,9 @@ private:
     bool m_bTalking = false;
     bool m_bAudioCodecStarted = false;
     bool m_bClockStarted = false;
-    QTimer m_delayCloseTimer;
+    // A child named "delayCloseTimer", so that a test can find it and make
+    // its tick instead of waiting the second out.
+    QTimer m_delayCloseTimer{this};
     bool m_bDelayClosePending = false;
     bool m_bRecordSaved = false;
     QString m_strDevName;

@@ -10,6 +10,7 @@
 #include <QWaitCondition>
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstring>
 #include <utility>
@@ -220,7 +221,7 @@ void VideoIntercomManager::addClients(const QVector<PannelDeviceInfo> &vecDevice
         QMutexLocker locker(&m_mutex);
         if (m_mapClients.count(devUniqueID) != 0)
             continue;
-        std::unique_ptr<VIClient> pClient(new VIClient);
+        std::unique_ptr<VIClient> pClient(new VIClient(m_registerClock));
         pClient->stateTimer.start();
         VIClient *pRaw = pClient.get();
         m_mapClients.emplace(devUniqueID, std::move(pClient));
@@ -302,6 +303,19 @@ void VideoIntercomManager::removeClient(int64_t devUniqueID)
     std::unique_ptr<VIClient> pClient = std::move(it->second);
     m_mapClients.erase(it);
     unregisterClient(pClient.get());
+}
+
+int64_t VideoIntercomManager::steadyClockMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void VideoIntercomManager::setRegisterClock(RegisterClock clock)
+{
+    QMutexLocker locker(&m_mutex);
+    m_registerClock = std::move(clock);
 }
 
 bool VideoIntercomManager::getDevUniqueIDBySipTalkClient(const void *pSipTalkClient,

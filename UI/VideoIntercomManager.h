@@ -2,7 +2,6 @@
 
 #include "PannelDeviceInfo.h"
 
-#include <QElapsedTimer>
 #include <QMetaType>
 #include <QMutex>
 #include <QObject>
@@ -12,6 +11,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -53,6 +53,13 @@ public:
     void stop();
     void addClients(const QVector<PannelDeviceInfo> &vecDevices);
     bool getDevUniqueIDBySipTalkClient(const void *pSipTalkClient, int64_t *pDevUniqueID);
+
+    // The clock the re-registration check measures a client's time with:
+    // monotonic milliseconds, the steady clock unless one is set. A test
+    // sets its own before it adds clients and moves it on instead of
+    // waiting the ten seconds out.
+    using RegisterClock = std::function<int64_t()>;
+    void setRegisterClock(RegisterClock clock);
 
     // Talk operations. startTalk runs on a worker thread, sendTalk on the
     // audio-codec thread, the others on the GUI thread.
@@ -97,12 +104,28 @@ public slots:
     void onClientStateChanage(int64_t devUniqueID, bool isOnline);
 
 private:
+    // Measures the time since its last (re)start like a QElapsedTimer, on
+    // the engine's register clock.
+    class StateTimer
+    {
+    public:
+        explicit StateTimer(const RegisterClock &clock) : m_clock(clock) {}
+        void start() { m_iStart = m_clock(); }
+        void restart() { m_iStart = m_clock(); }
+        int64_t elapsed() const { return m_clock() - m_iStart; }
+
+    private:
+        const RegisterClock &m_clock;
+        int64_t m_iStart = 0;
+    };
+
     // One SIP client of the user agent.
     struct VIClient
     {
+        explicit VIClient(const RegisterClock &clock) : stateTimer(clock) {}
         int iState = 0; // 0 idle, 1 registration sent, 2 registered
         const void *pSipTalkClient = nullptr;
-        QElapsedTimer stateTimer;
+        StateTimer stateTimer;
     };
 
     bool registerClient(int64_t devUniqueID, VIClient *pVIClient);
@@ -139,4 +162,6 @@ private:
     std::string m_strOwnSipNum;
     int m_iServerCoreMode = 0;
     std::shared_ptr<SetUpGate> m_pSetUpGate;
+    static int64_t steadyClockMs();
+    RegisterClock m_registerClock{&VideoIntercomManager::steadyClockMs}; // guarded by m_mutex
 };

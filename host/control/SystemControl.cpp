@@ -3,6 +3,7 @@
 #include "HostReset.h"
 #include "system/HostPaths.h"
 #include "system/SystemState.h"
+#include "system/ThreadTimerRegistry.h"
 #include "trel/PrintLogStore.h"
 
 #include <system/QSystem.h>
@@ -53,6 +54,16 @@ void logOutUser()
     SystemState::State &s = SystemState::state();
     QMutexLocker locker(&s.lock);
     s.userLoggedIn = false;
+}
+
+int tickThreadTimers()
+{
+    return ThreadTimerRegistry::tickRunning();
+}
+
+QList<int> runningThreadTimerIntervals()
+{
+    return ThreadTimerRegistry::runningIntervals();
 }
 
 QList<PrintLogLine> printLogLines()

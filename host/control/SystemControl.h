@@ -50,6 +50,17 @@ public:
 // Seconds QCommon::GetDeviceUTCTime answers for a device (default 0).
 void setDeviceUtcOffset(int64_t deviceId, int seconds);
 
+// --- Thread timers (ThreadTimer) --------------------------------------------
+
+// Every running thread timer ticks once now, on its own thread; returns once
+// each tick has been emitted (slots connected directly have run, queued ones
+// are posted), with the number of timers that ticked. A timer's next
+// scheduled tick then comes one interval later, so a test that drives the
+// timers sees no other tick unless it idles that long.
+int tickThreadTimers();
+// The intervals, in milliseconds, of the thread timers that are running.
+QList<int> runningThreadTimerIntervals();
+
 // --- Logged-in user (UserRoleCommon) ----------------------------------------
 
 // After a reset user 1 "admin" is logged in with every right.

@@ -7,6 +7,7 @@
 #include "VideoIntercomManager.h"
 
 #include <SdkControl.h>
+#include <WarningRecorder.h>
 
 #include <QCoreApplication>
 #include <QMutex>
@@ -60,61 +61,7 @@ inline bool addSipEntry(const std::string &number, int64_t devUniqueID,
     return Corvex::CVideoIntercomServerCore::Instance(0)->OperateOneSipDev(entry) == 0;
 }
 
-// Collects Qt warnings while it lives (from any thread).
-class WarningRecorder
-{
-public:
-    WarningRecorder()
-    {
-        current() = this;
-        m_previous = qInstallMessageHandler(&WarningRecorder::handle);
-    }
-    ~WarningRecorder()
-    {
-        qInstallMessageHandler(m_previous);
-        current() = nullptr;
-    }
-
-    QStringList warnings() const
-    {
-        QMutexLocker locker(&m_lock);
-        return m_warnings;
-    }
-    void clear()
-    {
-        QMutexLocker locker(&m_lock);
-        m_warnings.clear();
-        m_places.clear();
-    }
-    // "file:function" of each warning, in order.
-    QStringList places() const
-    {
-        QMutexLocker locker(&m_lock);
-        return m_places;
-    }
-
-private:
-    static WarningRecorder *&current()
-    {
-        static WarningRecorder *recorder = nullptr;
-        return recorder;
-    }
-    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
-    {
-        WarningRecorder *recorder = current();
-        if (recorder && type == QtWarningMsg) {
-            QMutexLocker locker(&recorder->m_lock);
-            recorder->m_warnings.append(message);
-            recorder->m_places.append(
-                QString::fromLatin1(context.file ? context.file : "") + QLatin1Char(':') +
-                QString::fromLatin1(context.function ? context.function : ""));
-        }
-    }
-
-    mutable QMutex m_lock;
-    QStringList m_warnings;
-    QStringList m_places;
-    QtMessageHandler m_previous = nullptr;
-};
+// The shared recorder of Qt warnings, under the name the suites use.
+using ::WarningRecorder;
 
 } // namespace EngineTest

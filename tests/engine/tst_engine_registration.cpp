@@ -342,11 +342,14 @@ private slots:
     // The check every 10000 ms: a confirmed client is left alone; one without
     // a handle registers again without an unregistration; an unconfirmed or
     // offline one is unregistered and registered again; none of this before
-    // 10000 ms have passed since the client's last (re)start.
+    // 10000 ms have passed since the client's last (re)start. The engine's
+    // clock is the test's, moved on instead of waited out.
     void reRegistrationCheck()
     {
         HostSandbox host;
+        int64_t nowMs = 5000; // outlives the engine, which reads it until it is gone
         auto engine = EngineTest::startedEngine();
+        engine->setRegisterClock([&nowMs] { return nowMs; });
         QSignalSpy results(engine.get(), &VideoIntercomManager::sgnDealRegisterEvent);
 
         PannelDeviceInfo noHandle, unconfirmed, confirmed, offline;
@@ -381,12 +384,14 @@ private slots:
         const void *confirmedHandle = first[2].client;
         const void *offlineHandle = first[3].client;
 
-        // Too early for anyone.
+        // Too early for anyone, to the last millisecond.
+        engine->onRegisterTimeout();
+        nowMs += 9999;
         engine->onRegisterTimeout();
         QCOMPARE(SdkControl::callCount(QStringLiteral("Register")), 4);
         QCOMPARE(SdkControl::callCount(QStringLiteral("UnRegister")), 0);
 
-        QTest::qWait(10050);
+        nowMs += 1;
         SdkControl::setRegisterAnswer(SdkControl::RegisterAnswer::None);
         engine->onRegisterTimeout();
 
@@ -400,6 +405,8 @@ private slots:
             QVERIFY(again[i].client && again[i].client != confirmedHandle);
 
         // The new registrations restarted their clients' timers.
+        engine->onRegisterTimeout();
+        nowMs += 9999;
         engine->onRegisterTimeout();
         QCOMPARE(SdkControl::callCount(QStringLiteral("Register")), 7);
         QCOMPARE(SdkControl::callCount(QStringLiteral("UnRegister")), 2);

@@ -4,6 +4,7 @@
 #include "EventsPageFixture.h"
 
 #include <GalleryShot.h>
+#include <SkinRows.h>
 
 #include <QAbstractButton>
 #include <QPushButton>
@@ -378,18 +379,13 @@ private slots:
 
     // The page's event panel with rows in both tables, in both skins
     // (KESTRAVA_GALLERY_DIR keeps the pictures).
-    void render_data()
-    {
-        QTest::addColumn<QString>("skinName");
-        QTest::newRow("dark") << "DustyBlue";
-        QTest::newRow("light") << "White";
-    }
+    void render_data() { AddSkinRows(); }
 
     void render()
     {
-        QFETCH(QString, skinName);
+        QFETCH(QString, skin);
         m_site.reset();
-        m_site = std::make_unique<PageFixture>(skinName);
+        m_site = std::make_unique<PageFixture>(skin);
         KestravaCenterWidget *page = m_site->page.get();
         page->show();
         QVERIFY(QTest::qWaitForWindowExposed(page));
@@ -408,7 +404,7 @@ private slots:
         const QString out = GalleryFolder(tmp);
         for (const char *tab : {"pushButtonACSEvent", "pushButtonAlarmEvent"}) {
             page->findChild<QPushButton *>(tab)->click();
-            SaveGalleryShot(page, QStringLiteral("%1/%2_page_%3.png").arg(out, skinName, tab));
+            SaveGalleryShot(page, QStringLiteral("%1/%2_page_%3.png").arg(out, skin, tab));
         }
     }
 };

@@ -3,6 +3,7 @@
 #include <GalleryShot.h>
 #include <HostSandbox.h>
 #include <PluginHostControl.h>
+#include <SkinRows.h>
 
 #include <CACSEventTableView.h>
 #include <CALARMEventTableView.h>
@@ -161,17 +162,12 @@ private slots:
 
     // Renders both tables in both skins for a look (KESTRAVA_GALLERY_DIR keeps
     // the pictures).
-    void render_data()
-    {
-        QTest::addColumn<QString>("skinName");
-        QTest::newRow("dark") << "DustyBlue";
-        QTest::newRow("light") << "White";
-    }
+    void render_data() { AddSkinRows(); }
     void render()
     {
-        QFETCH(QString, skinName);
+        QFETCH(QString, skin);
         HostSandbox host;
-        KestravaControl::setSkinVersion(skinName);
+        KestravaControl::setSkinVersion(skin);
         QTemporaryDir tmp;
         const QString out = GalleryFolder(tmp);
         for (const QString &kind : {QStringLiteral("acs"), QStringLiteral("alarm")}) {
@@ -191,7 +187,7 @@ private slots:
                                 acs ? "Remote Open" : "Always Open");
             page.show();
             QVERIFY(QTest::qWaitForWindowExposed(&page));
-            SaveGalleryShot(&page, QStringLiteral("%1/%2_events_%3.png").arg(out, skinName, kind));
+            SaveGalleryShot(&page, QStringLiteral("%1/%2_events_%3.png").arg(out, skin, kind));
             table->setParent(nullptr);
         }
     }

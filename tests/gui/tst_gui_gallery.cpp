@@ -9,6 +9,7 @@
 #include <HostSandbox.h>
 #include <MediaControl.h>
 #include <PluginHostControl.h>
+#include <SkinRows.h>
 
 #include <KvGUI/KvComboBox.h>
 #include <KvGUI/KvDialog.h>
@@ -117,17 +118,12 @@ private slots:
     void init() { m_host = std::make_unique<HostSandbox>(); }
     void cleanup() { m_host.reset(); }
 
-    void gallery_data()
-    {
-        QTest::addColumn<QString>("skinName");
-        QTest::newRow("dark") << "DustyBlue";
-        QTest::newRow("light") << "White";
-    }
+    void gallery_data() { AddSkinRows(); }
 
     void gallery()
     {
-        QFETCH(QString, skinName);
-        KestravaControl::setSkinVersion(skinName);
+        QFETCH(QString, skin);
+        KestravaControl::setSkinVersion(skin);
         buildSite();
 
         // Live video in a host dialog.
@@ -230,7 +226,7 @@ private slots:
             pager->SetCount(137);
             pager->SetCurPage(3);
             auto *show = new PixmapButtonEx(bar.get());
-            const QPixmap strip(QStringLiteral("./Skin/%1/Kestrava/DetailHide.png").arg(skin()));
+            const QPixmap strip(QStringLiteral("./Skin/%1/Kestrava/DetailHide.png").arg(skin));
             QVERIFY(!strip.isNull());
             show->load(strip.copy(0, 0, 94, 14), strip.copy(0, 14, 94, 14),
                        strip.copy(0, 28, 94, 14), strip.copy(0, 42, 94, 14), QPixmap());
@@ -329,11 +325,11 @@ private slots:
         // Device cells drawn from the skin's images where the panel puts them
         // (icon, name, divider, indicator, doors, call button), online and offline.
         {
-            const bool light = skin().contains(QLatin1String("White"));
+            const bool light = skin.contains(QLatin1String("White"));
             QPixmap board(500, 160);
             board.fill(light ? QColor(0xf4, 0xf6, 0xf9) : QColor(0x26, 0x2b, 0x33));
             QPainter p(&board);
-            const QString dir = QStringLiteral("./Skin/%1/Kestrava/").arg(skin());
+            const QString dir = QStringLiteral("./Skin/%1/Kestrava/").arg(skin);
             auto cell = [&](int x0, bool online, bool missed) {
                 p.save();
                 p.translate(x0, 8);
@@ -380,7 +376,7 @@ private slots:
         // popup and the dial pad use them.
         {
             auto board = page(QSize(420, 330));
-            const QString dir = QStringLiteral("./Skin/%1/Kestrava/").arg(skin());
+            const QString dir = QStringLiteral("./Skin/%1/Kestrava/").arg(skin);
             int y = 10;
             for (const char *name : {"call_normal", "call_missed", "call_ring"}) {
                 auto *popup = new QLabel(board.get());
@@ -404,9 +400,8 @@ private slots:
             auto *grid = new QGridLayout(keys);
             grid->setSpacing(1);
             grid->setContentsMargins(0, 0, 0, 0);
-            const QString folder = skin().contains(QLatin1String("white"), Qt::CaseInsensitive)
-                                       ? "White"
-                                       : "DustyBlue";
+            const QString folder =
+                skin.contains(QLatin1String("white"), Qt::CaseInsensitive) ? "White" : "DustyBlue";
             for (int i = 0; i < 20; ++i) {
                 auto *key = new QPushButton(keys);
                 key->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);

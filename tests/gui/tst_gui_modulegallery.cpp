@@ -5,6 +5,7 @@
 #include <GalleryShot.h>
 #include <HostSandbox.h>
 #include <PluginHostControl.h>
+#include <SkinRows.h>
 
 #include "CQuickDialPadDialog.h"
 #include "Calculagraph.h"
@@ -45,17 +46,12 @@ private slots:
     void init() { m_host = std::make_unique<HostSandbox>(); }
     void cleanup() { m_host.reset(); }
 
-    void windows_data()
-    {
-        QTest::addColumn<QString>("skinName");
-        QTest::newRow("dark") << "DustyBlue";
-        QTest::newRow("light") << "White";
-    }
+    void windows_data() { AddSkinRows(); }
 
     void windows()
     {
-        QFETCH(QString, skinName);
-        KestravaControl::setSkinVersion(skinName);
+        QFETCH(QString, skin);
+        KestravaControl::setSkinVersion(skin);
         KestravaControl::SiteDevice gate;
         gate.id = 11;
         gate.name = "Main Gate";
@@ -64,8 +60,8 @@ private slots:
 
         QWidget host;
         host.resize(1280, 760);
-        host.setStyleSheet(skinName == QLatin1String("White") ? "background:#eef1f5;"
-                                                              : "background:#1c2027;");
+        host.setStyleSheet(skin == QLatin1String("White") ? "background:#eef1f5;"
+                                                          : "background:#1c2027;");
         host.show();
 
         {

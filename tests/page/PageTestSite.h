@@ -13,6 +13,7 @@
 #include <HostSandbox.h>
 #include <PluginHostControl.h>
 #include <SdkControl.h>
+#include <SystemControl.h>
 #include <Wait.h>
 
 #include "HostServiceTable.h"
@@ -218,5 +219,17 @@ private:
 
     bool m_ready = false;
 };
+
+// Waits until count call records are stored, making the page's record-save
+// thread timer tick meanwhile instead of waiting for its second.
+inline bool waitForStoredRecords(int count, int timeoutMs = 5000)
+{
+    return KestravaControl::waitFor(
+        [count] {
+            KestravaControl::tickThreadTimers();
+            return int(KestravaControl::storedCallRecords().size()) >= count;
+        },
+        timeoutMs);
+}
 
 } // namespace PageTest

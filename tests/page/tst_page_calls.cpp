@@ -93,7 +93,7 @@ void tst_PageCalls::incomingCallEndToEnd()
     QVERIFY(Sdk::deviceHangsUp(numberOf(kGate)));
     QVERIFY(waitFor([&] { return !site.talkWindow(); }, 5000));
     QVERIFY(!KestravaControl::deviceInCall(kGate));
-    QVERIFY(KestravaControl::waitForStoredCallRecords(1, 5000));
+    QVERIFY(waitForStoredRecords(1, 5000));
     const auto records = Site::storedRecords();
     QCOMPARE(records.size(), size_t(1));
     QCOMPARE(records.front().nDevUniqueID, kGate);
@@ -121,7 +121,7 @@ void tst_PageCalls::outgoingCallEndToEnd()
     QVERIFY(Sdk::deviceHangsUp(numberOf(kVilla)));
     QVERIFY(waitFor([&] { return !site.talkWindow(); }, 5000));
     QVERIFY(!KestravaControl::deviceInCall(kVilla));
-    QVERIFY(KestravaControl::waitForStoredCallRecords(1, 5000));
+    QVERIFY(waitForStoredRecords(1, 5000));
     QCOMPARE(Site::storedRecords().front().nDevUniqueID, kVilla);
     QCOMPARE(Site::storedRecords().front().emStatus, TarvelModel::VIStatus_Success);
 }
@@ -252,7 +252,7 @@ void tst_PageCalls::ringingEnds()
     info.iCallStatus = TarvelModel::VIStatus_Missed;
     if (how != "delete") {
         QVERIFY(Sdk::reportCallInfo(info));
-        QVERIFY(KestravaControl::waitForStoredCallRecords(1));
+        QVERIFY(waitForStoredRecords(1));
         QCOMPARE(Site::storedRecords().size(), size_t(1));
         QCOMPARE(Site::storedRecords().front().nBeginTime, int64_t(1700000000));
     }
@@ -370,8 +370,10 @@ void tst_PageCalls::answerOfADeviceGoneOfflineFails()
     QCOMPARE(Sdk::callCount(QStringLiteral("AcceptTalk")), 0);
     QVERIFY(!KestravaControl::deviceInCall(kGate));
     QCOMPARE(Site::notices(), QStringList{QStringLiteral("Accept video intercom failed!")});
-    // The page's record of an answered call that failed is not kept.
-    QTest::qWait(1200);
+    // The page's record of an answered call that failed is not kept: the
+    // save thread's next tick writes nothing.
+    Site::settle();
+    QVERIFY(KestravaControl::tickThreadTimers() >= 1);
     QVERIFY(Site::storedRecords().empty());
 }
 
@@ -431,7 +433,7 @@ void tst_PageCalls::outgoingFailures()
         QVERIFY(!KestravaControl::deviceInCall(mark.first));
     if (recordStatus) {
         // Outgoing: the page's own record of the failure is kept.
-        QVERIFY(KestravaControl::waitForStoredCallRecords(1));
+        QVERIFY(waitForStoredRecords(1));
         QCOMPARE(Site::storedRecords().front().nDevUniqueID, device);
         QCOMPARE(int(Site::storedRecords().front().emStatus), recordStatus);
         QCOMPARE(Site::storedRecords().front().nTalkTime, int64_t(0));

@@ -12,8 +12,11 @@
 #include <QApplication>
 #include <QImage>
 #include <QPushButton>
+#include <QSortFilterProxyModel>
 #include <QTimer>
 #include <QtTest>
+
+#include <thread>
 
 using Kestrava::FillHostServiceTable;
 using Kestrava::g_hostServiceTable;
@@ -62,7 +65,7 @@ size_t setDirection(Site &site, bool outgoing)
     if (outgoing) {
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("device not online"));
         site.page->OnVIClicked(kFence);
-        if (!KestravaControl::waitForStoredCallRecords(1))
+        if (!waitForStoredRecords(1))
             return size_t(-1);
         return 1;
     }
@@ -119,7 +122,7 @@ void tst_PageRecords::filter()
     site.page->OnSaveVIRecord(makeRecord(kVilla, 2000, TarvelModel::VIStatus_Failed), true);
 
     const size_t expected = before + (kept ? 2 : 1);
-    QVERIFY(KestravaControl::waitForStoredCallRecords(int(expected)));
+    QVERIFY(waitForStoredRecords(int(expected)));
     const auto records = Site::storedRecords();
     QCOMPARE(records.size(), expected);
     QCOMPARE(records.back().nDevUniqueID, kVilla);
@@ -153,7 +156,7 @@ void tst_PageRecords::serverReportOfAMissedCall()
     info.iTalkTime = 0;
     info.iCallStatus = TarvelModel::VIStatus_Missed;
     QVERIFY(Sdk::reportCallInfo(info));
-    QVERIFY(KestravaControl::waitForStoredCallRecords(1));
+    QVERIFY(waitForStoredRecords(1));
     const auto records = Site::storedRecords();
     QCOMPARE(records.size(), size_t(1));
     QCOMPARE(records.front().nDevUniqueID, kGate);
@@ -183,7 +186,7 @@ void tst_PageRecords::missedReportDuringAnotherRing()
     info.iStartTime = 1700000200;
     info.iCallStatus = TarvelModel::VIStatus_Missed;
     QVERIFY(Sdk::reportCallInfo(info));
-    QVERIFY(KestravaControl::waitForStoredCallRecords(1));
+    QVERIFY(waitForStoredRecords(1));
     QVERIFY(!site.popup()->IsMissedListEmpty());
     // The villa still rings in the popup and can be answered there.
     QVERIFY(site.popupRings());
@@ -200,7 +203,7 @@ void tst_PageRecords::missedWithoutPopupIsStillStored()
     Site::settle();
     QVERIFY(!site.popup());
     site.page->OnSaveVIRecord(makeRecord(kGate, 3000, TarvelModel::VIStatus_Missed), true);
-    QVERIFY(KestravaControl::waitForStoredCallRecords(1));
+    QVERIFY(waitForStoredRecords(1));
     QCOMPARE(Site::storedRecords().front().emStatus, TarvelModel::VIStatus_Missed);
 }
 
@@ -210,7 +213,7 @@ void tst_PageRecords::serverReportOfAnUnknownDeviceIsDropped()
     QVERIFY(site.isReady());
     site.page->OnAddCallInfo(77, false, 1000, 5, TarvelModel::VIStatus_Failed);
     site.page->OnAddCallInfo(kVilla, false, 1001, 5, TarvelModel::VIStatus_Failed);
-    QVERIFY(KestravaControl::waitForStoredCallRecords(1));
+    QVERIFY(waitForStoredRecords(1));
     QCOMPARE(Site::storedRecords().size(), size_t(1));
     QCOMPARE(Site::storedRecords().front().nDevUniqueID, kVilla);
     QCOMPARE(Site::storedRecords().front().nTalkTime, int64_t(5));
@@ -226,9 +229,9 @@ void tst_PageRecords::recordsAreWrittenInOrder()
     KestravaControl::setCallRecordWriteDelay(100);
     for (int i = 0; i < 3; ++i)
         site.page->OnSaveVIRecord(makeRecord(kGate, 5000 + i, TarvelModel::VIStatus_Failed), true);
-    QVERIFY(KestravaControl::waitForStoredCallRecords(3));
+    QVERIFY(waitForStoredRecords(3));
     site.page->OnSaveVIRecord(makeRecord(kGate, 5003, TarvelModel::VIStatus_Failed), true);
-    QVERIFY(KestravaControl::waitForStoredCallRecords(4));
+    QVERIFY(waitForStoredRecords(4));
     const auto stored = KestravaControl::storedCallRecords();
     QCOMPARE(stored.size(), size_t(4));
     for (size_t i = 0; i < stored.size(); ++i) {
@@ -246,9 +249,14 @@ void tst_PageRecords::unInitWritesWhatIsPending()
     // pending when the page shuts down; UnInit writes it before it returns.
     KestravaControl::setCallRecordWriteDelay(300);
     site.page->OnSaveVIRecord(makeRecord(kGate, 6000, TarvelModel::VIStatus_Failed), true);
-    QVERIFY(waitFor([] { return KestravaControl::callRecordWrites() == 1; }));
+    // The save thread's tick, asked for from a thread of its own, so that
+    // this one goes on while the write is slow.
+    std::thread ticker([] { KestravaControl::tickThreadTimers(); });
+    const bool writing = waitFor([] { return KestravaControl::callRecordWrites() == 1; });
     site.page->OnSaveVIRecord(makeRecord(kGate, 6001, TarvelModel::VIStatus_Failed), true);
     site.page->UnInit();
+    ticker.join();
+    QVERIFY(writing);
     QCOMPARE(KestravaControl::storedCallRecords().size(), size_t(2));
     const int writes = KestravaControl::callRecordWrites();
     site.page->UnInit();
@@ -265,7 +273,14 @@ void tst_PageRecords::keptRecordsAreListed()
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("device not online"));
     site.page->OnVIClicked(kFence); // outgoing, failed: kept
     site.page->OnSaveVIRecord(makeRecord(kGate, 4000, TarvelModel::VIStatus_Success), true);
-    QTRY_COMPARE_WITH_TIMEOUT(table->model()->rowCount(), 2, 5000);
+    // The list's refresh step, made here instead of waiting for its second.
+    auto *proxy = qobject_cast<QSortFilterProxyModel *>(table->model());
+    auto *model = proxy ? qobject_cast<CVIRecordModel *>(proxy->sourceModel()) : nullptr;
+    QVERIFY(model);
+    QVERIFY(waitFor([&] {
+        model->FlushPending();
+        return table->model()->rowCount() == 2;
+    }));
     // The newest on top.
     const auto top = table->model()->index(0, 0).data(CVIRecordModel::RecordRole);
     QCOMPARE(top.value<TarvelModel::VIRecordInfo>().nBeginTime, int64_t(4000));

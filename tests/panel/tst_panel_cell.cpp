@@ -5,6 +5,7 @@
 #include <HostSandbox.h>
 #include <PluginHostControl.h>
 #include <ShownText.h>
+#include <SkinRows.h>
 
 #include "HostServiceTable.h"
 #include "KestravaPannelView.h"
@@ -475,12 +476,7 @@ private slots:
     // The status of a cell is drawn at the font the panel paints with and
     // cut to its 60 pixels beside the indicator with an ellipsis, in both
     // skins; a label that fits is drawn whole.
-    void statusLabelsCutToTheirRoom_data()
-    {
-        QTest::addColumn<QString>("skin");
-        QTest::newRow("dark") << "DustyBlue";
-        QTest::newRow("light") << "White";
-    }
+    void statusLabelsCutToTheirRoom_data() { AddSkinRows(); }
 
     void statusLabelsCutToTheirRoom()
     {
@@ -699,10 +695,10 @@ private slots:
         QTest::addColumn<QColor>("selected");
         QTest::addColumn<QColor>("text");
         QTest::addColumn<QColor>("label");
-        QTest::newRow("dark") << "DustyBlue" << QColor(42, 46, 51) << QColor(24, 26, 28)
-                              << QColor(78, 121, 165) << QColor(238, 238, 238)
-                              << QColor(238, 238, 238);
-        QTest::newRow("light") << "White" << QColor(255, 255, 255) << QColor(197, 197, 197)
+        QTest::newRow("DustyBlue")
+            << "DustyBlue" << QColor(42, 46, 51) << QColor(24, 26, 28) << QColor(78, 121, 165)
+            << QColor(238, 238, 238) << QColor(238, 238, 238);
+        QTest::newRow("White") << "White" << QColor(255, 255, 255) << QColor(197, 197, 197)
                                << QColor(53, 152, 219) << QColor(35, 38, 41) << QColor(0, 0, 0);
     }
 

@@ -44,11 +44,11 @@ void tst_PluginInstall::installedFile_data()
     QTest::newRow("demo host") << QStringLiteral("bin/kestrava-host");
     QTest::newRow("plug-in") << QStringLiteral("lib/libKestrava.so");
     QTest::newRow("host stand-in") << QStringLiteral("lib/libkestravahost.so");
-    QTest::newRow("dark skin, module icon")
+    QTest::newRow("DustyBlue, module icon")
         << QStringLiteral("Skin/DustyBlue/Kestrava/Kestrava.png");
-    QTest::newRow("light skin, module icon") << QStringLiteral("Skin/White/Kestrava/Kestrava.png");
-    QTest::newRow("dark skin, tree icons") << QStringLiteral("Skin/DustyBlue/TreeIcon");
-    QTest::newRow("light skin, tree icons") << QStringLiteral("Skin/White/TreeIcon");
+    QTest::newRow("White, module icon") << QStringLiteral("Skin/White/Kestrava/Kestrava.png");
+    QTest::newRow("DustyBlue, tree icons") << QStringLiteral("Skin/DustyBlue/TreeIcon");
+    QTest::newRow("White, tree icons") << QStringLiteral("Skin/White/TreeIcon");
 }
 
 void tst_PluginInstall::installedFile()

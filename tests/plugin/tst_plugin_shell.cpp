@@ -315,7 +315,7 @@ void tst_PluginShell::iconPathFollowsSkin_data()
     QTest::addColumn<QString>("skin");
     QTest::addColumn<QString>("path");
     QTest::newRow("default") << QString() << "./Skin/DustyBlue/Kestrava/Kestrava.png";
-    QTest::newRow("white") << "White"
+    QTest::newRow("White") << "White"
                            << "./Skin/White/Kestrava/Kestrava.png";
     QTest::newRow("other") << "NightGreen"
                            << "./Skin/NightGreen/Kestrava/Kestrava.png";

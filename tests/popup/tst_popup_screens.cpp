@@ -3,13 +3,15 @@
 #include "QuickVIWidget.h"
 
 #include <DeviceControl.h>
+#include <GalleryShot.h>
 #include <HostSandbox.h>
 #include <PluginHostControl.h>
+#include <SkinRows.h>
 
-#include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -36,7 +38,8 @@ QImage scene(QWidget *window, QWidget *pad)
 
 // Renders the popup and its dial pad in both skins, and checks that every
 // image they draw is in the skin: a missing mask leaves a shapeless popup.
-// The pictures go to the build folder (screens/popup/) for a look.
+// Set KESTRAVA_GALLERY_DIR to a folder and the pictures land there
+// (<skin>_popup_<state>.png) for a look.
 class tst_PopupScreens : public QObject
 {
     Q_OBJECT
@@ -48,9 +51,7 @@ private slots:
 
 void tst_PopupScreens::skins_data()
 {
-    QTest::addColumn<QString>("skin");
-    QTest::newRow("DustyBlue") << "DustyBlue";
-    QTest::newRow("White") << "White";
+    AddSkinRows();
 }
 
 void tst_PopupScreens::skins()
@@ -82,13 +83,12 @@ void tst_PopupScreens::skins()
     CQuickDialPadDialog *pad = window.findChild<CQuickDialPadDialog *>();
     QVERIFY(pad);
 
-    const QString folder = QDir::currentPath() + "/screens/popup";
-    QVERIFY(QDir().mkpath(folder));
+    QTemporaryDir tmp;
+    const QString folder = GalleryFolder(tmp);
     auto save = [&](const QString &name) {
         QCoreApplication::processEvents();
-        const QImage image = scene(&window, pad);
-        QVERIFY(!image.isNull());
-        QVERIFY(image.save(QString("%1/%2_%3.png").arg(folder, skin, name)));
+        SaveGalleryImage(scene(&window, pad),
+                         QString("%1/%2_popup_%3.png").arg(folder, skin, name));
     };
 
     save("rest");

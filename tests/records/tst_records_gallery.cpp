@@ -6,6 +6,7 @@
 #include <HostSandbox.h>
 #include <MediaControl.h>
 #include <PluginHostControl.h>
+#include <SkinRows.h>
 
 #include <CVIRecordModel.h>
 #include <CVIRecordTableView.h>
@@ -72,17 +73,12 @@ private slots:
     void init() { m_host = std::make_unique<HostSandbox>(); }
     void cleanup() { m_host.reset(); }
 
-    void windows_data()
-    {
-        QTest::addColumn<QString>("skinName");
-        QTest::newRow("dark") << "DustyBlue";
-        QTest::newRow("light") << "White";
-    }
+    void windows_data() { AddSkinRows(); }
 
     void windows()
     {
-        QFETCH(QString, skinName);
-        KestravaControl::setSkinVersion(skinName);
+        QFETCH(QString, skin);
+        KestravaControl::setSkinVersion(skin);
 
         // The record list as the page shows it, under the module's style.
         QWidget page;
@@ -114,7 +110,8 @@ private slots:
             record.nTalkTime = i == 0 ? 125 : 0;
             model.AddRecord(record);
         }
-        QVERIFY(counted.wait(3000));
+        model.FlushPending();
+        QCOMPARE(counted.count(), 1);
         shoot(&page, QStringLiteral("list"));
 
         const QString picture = m_tmp.path() + QStringLiteral("/capture.jpg");
@@ -167,7 +164,8 @@ private slots:
             call.emStatus = i == 2 ? TarvelModel::VIStatus_Success : TarvelModel::VIStatus_Missed;
             missed.AddRecord(call);
         }
-        QVERIFY(missedShown.wait(3000));
+        pMissedModel->FlushPending();
+        QCOMPARE(missedShown.count(), 1);
         missed.show();
         shoot(&missed, QStringLiteral("missed"));
 

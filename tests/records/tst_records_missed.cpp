@@ -5,6 +5,7 @@
 #include <HostSandbox.h>
 #include <PluginHostControl.h>
 #include <ShownText.h>
+#include <TimerTicks.h>
 
 #include <HostServiceTable.h>
 #include <VIMissedDialog.h>
@@ -27,7 +28,6 @@ using Kestrava::g_hostServiceTable;
 
 namespace {
 
-constexpr int kTickTimeoutMs = 3000;
 constexpr int64_t kDoorStation = 501;
 constexpr int64_t kIndoorUnit = 502;
 
@@ -50,12 +50,15 @@ int64_t idAt(const QAbstractItemModel &model, int row)
         .nDevUniqueID;
 }
 
-bool addAndWait(VIMissedRecordModel &model, const QList<TarvelModel::VIRecordInfo> &records)
+// Queues the records and makes the model's refresh step; true when the step
+// announced the new rows.
+bool addAndShow(VIMissedRecordModel &model, const QList<TarvelModel::VIRecordInfo> &records)
 {
     QSignalSpy counted(&model, &VIMissedRecordModel::sgnRowCountChanged);
     for (const TarvelModel::VIRecordInfo &record : records)
         model.AddRecord(record);
-    return counted.wait(kTickTimeoutMs);
+    model.FlushPending();
+    return counted.count() == 1;
 }
 
 QList<TarvelModel::VIRecordInfo> records(int count, int64_t firstId)
@@ -126,14 +129,14 @@ private slots:
 
         VIMissedRecordModel model;
         if (shown > 0)
-            QVERIFY(addAndWait(model, records(shown, 1)));
+            QVERIFY(addAndShow(model, records(shown, 1)));
         QStringList seen;
         connect(&model, &VIMissedRecordModel::sgnRowsRemove, this, [&](int b, int e) {
             seen << QStringLiteral("remove %1 %2 at %3").arg(b).arg(e).arg(model.rowCount());
         });
         connect(&model, &VIMissedRecordModel::sgnRowCountChanged, this,
                 [&](int n) { seen << QStringLiteral("count %1").arg(n); });
-        QVERIFY(addAndWait(model, records(queued, 1000)));
+        QVERIFY(addAndShow(model, records(queued, 1000)));
 
         const int rows = std::min(100, shown + queued);
         QStringList expected;
@@ -151,12 +154,38 @@ private slots:
             QCOMPARE(idAt(model, row), int64_t(shown - (row - fresh)));
     }
 
+    // The model's own coarse 1000 ms timer makes the refresh step; a tick of
+    // any other timer shows nothing.
+    void theRefreshTimerTicksEverySecond()
+    {
+        VIMissedRecordModel model;
+        const QList<QAbstractEventDispatcher::TimerInfo> timers = OwnTimers(&model);
+        QCOMPARE(timers.size(), 1);
+        QCOMPARE(timers.at(0).interval, 1000);
+        QCOMPARE(timers.at(0).timerType, Qt::CoarseTimer);
+
+        QSignalSpy counted(&model, &VIMissedRecordModel::sgnRowCountChanged);
+        model.AddRecord(makeRecord(kDoorStation));
+        model.AddRecord(makeRecord(kIndoorUnit));
+        DeliverTick(&model, timers.at(0).timerId + 1);
+        QCOMPARE(model.rowCount(), 0);
+        QCOMPARE(counted.count(), 0);
+        DeliverTick(&model, timers.at(0).timerId);
+        QCOMPARE(counted.count(), 1);
+        QCOMPARE(model.rowCount(), 2);
+        QCOMPARE(idAt(model, 0), kIndoorUnit);
+    }
+
     void aTickWithoutRecordsAnnouncesNothing()
     {
         VIMissedRecordModel model;
         QSignalSpy counted(&model, &VIMissedRecordModel::sgnRowCountChanged);
         QSignalSpy removed(&model, &VIMissedRecordModel::sgnRowsRemove);
-        QTest::qWait(1300);
+        // Two steps with an empty queue, from the timer and called directly.
+        const QList<QAbstractEventDispatcher::TimerInfo> timers = OwnTimers(&model);
+        QCOMPARE(timers.size(), 1);
+        DeliverTick(&model, timers.at(0).timerId);
+        model.FlushPending();
         QCOMPARE(counted.count(), 0);
         QCOMPARE(removed.count(), 0);
     }
@@ -164,7 +193,7 @@ private slots:
     void modelCells()
     {
         VIMissedRecordModel model;
-        QVERIFY(addAndWait(model, {makeRecord(kDoorStation)}));
+        QVERIFY(addAndShow(model, {makeRecord(kDoorStation)}));
         QCOMPARE(model.columnCount(), 3);
         QCOMPARE(model.columnCount(model.index(0, 0)), 0);
         QCOMPARE(model.rowCount(model.index(0, 0)), 0);
@@ -220,7 +249,7 @@ private slots:
         VIMissedRecordModel model;
         VIMissedRecordTableView table;
         table.setModel(&model);
-        QVERIFY(addAndWait(model, {makeRecord(device, TarvelModel::VIStatus(status))}));
+        QVERIFY(addAndShow(model, {makeRecord(device, TarvelModel::VIStatus(status))}));
 
         QWidget *pDevice = table.indexWidget(model.index(0, 0));
         QVERIFY(pDevice);
@@ -245,12 +274,12 @@ private slots:
         VIMissedRecordModel model;
         VIMissedRecordTableView table;
         table.setModel(&model);
-        QVERIFY(addAndWait(model, {makeRecord(kDoorStation, TarvelModel::VIStatus_Success)}));
+        QVERIFY(addAndShow(model, {makeRecord(kDoorStation, TarvelModel::VIStatus_Success)}));
         QWidget *pOperation = table.indexWidget(model.index(0, 2));
         QVERIFY(pOperation->findChild<QPushButton *>()->isHidden());
 
         // A missed call of another device now takes the top row.
-        QVERIFY(addAndWait(model, {makeRecord(kIndoorUnit, TarvelModel::VIStatus_Missed)}));
+        QVERIFY(addAndShow(model, {makeRecord(kIndoorUnit, TarvelModel::VIStatus_Missed)}));
         for (int row = 0; row < 2; ++row) {
             const auto record = model.index(row, 0)
                                     .data(VIMissedRecordModel::RecordRole)
@@ -269,8 +298,8 @@ private slots:
         VIMissedRecordModel model;
         VIMissedRecordTableView table;
         table.setModel(&model);
-        QVERIFY(addAndWait(model, records(100, 1)));
-        QVERIFY(addAndWait(model, records(5, 1000)));
+        QVERIFY(addAndShow(model, records(100, 1)));
+        QVERIFY(addAndShow(model, records(5, 1000)));
         QCOMPARE(model.rowCount(), 100);
         QTRY_COMPARE_WITH_TIMEOUT(
             table.viewport()
@@ -304,7 +333,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&table));
         TarvelModel::VIRecordInfo record = makeRecord(kDoorStation);
         record.strDevName = name.toStdString();
-        QVERIFY(addAndWait(model, {record}));
+        QVERIFY(addAndShow(model, {record}));
         const auto *pName = table.indexWidget(model.index(0, 0))
                                 ->findChild<QLabel *>(QStringLiteral("labelDevNameText"));
         QVERIFY(pName);
@@ -340,7 +369,9 @@ private slots:
         QSignalSpy counted(pModel, &VIMissedRecordModel::sgnRowCountChanged);
         dialog.AddRecord(makeRecord(kIndoorUnit));
         dialog.AddRecord(makeRecord(kDoorStation));
-        QVERIFY(counted.wait(kTickTimeoutMs));
+        QCOMPARE(pModel->rowCount(), 0);
+        pModel->FlushPending();
+        QCOMPARE(counted.count(), 1);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QCOMPARE(pTable->columnWidth(0), 140);

@@ -2,6 +2,7 @@
 // refresh tick, newest on top, at most 100 rows; removal is announced before
 // the rows go; the status column sorts by result number.
 #include <HostSandbox.h>
+#include <TimerTicks.h>
 
 #include <CVIRecordModel.h>
 #include <TalkTimeSpan.h>
@@ -14,8 +15,6 @@
 #include <memory>
 
 namespace {
-
-constexpr int kTickTimeoutMs = 3000;
 
 TarvelModel::VIRecordInfo makeRecord(int64_t id,
                                      TarvelModel::VIStatus status = TarvelModel::VIStatus_Success,
@@ -98,13 +97,37 @@ private slots:
         model.AddRecord(makeRecord(1));
         model.AddRecord(makeRecord(2));
         model.AddRecord(makeRecord(3));
+        QCoreApplication::processEvents();
         QCOMPARE(model.rowCount(), 0);
-        QVERIFY(counted.wait(kTickTimeoutMs));
+        QCOMPARE(counted.count(), 0);
+        model.FlushPending();
         QCOMPARE(counted.count(), 1);
         QCOMPARE(counted.at(0).at(0).toInt(), 3);
         QCOMPARE(model.rowCount(), 3);
         QCOMPARE(idAt(model, 0), int64_t(3));
         QCOMPARE(idAt(model, 2), int64_t(1));
+    }
+
+    // The model's own coarse 1000 ms timer makes the refresh step; a tick of
+    // any other timer shows nothing.
+    void theRefreshTimerTicksEverySecond()
+    {
+        CVIRecordModel model;
+        const QList<QAbstractEventDispatcher::TimerInfo> timers = OwnTimers(&model);
+        QCOMPARE(timers.size(), 1);
+        QCOMPARE(timers.at(0).interval, 1000);
+        QCOMPARE(timers.at(0).timerType, Qt::CoarseTimer);
+
+        QSignalSpy counted(&model, &CVIRecordModel::sgnRowCountChanged);
+        model.AddRecord(makeRecord(1));
+        model.AddRecord(makeRecord(2));
+        DeliverTick(&model, timers.at(0).timerId + 1);
+        QCOMPARE(model.rowCount(), 0);
+        QCOMPARE(counted.count(), 0);
+        DeliverTick(&model, timers.at(0).timerId);
+        QCOMPARE(counted.count(), 1);
+        QCOMPARE(model.rowCount(), 2);
+        QCOMPARE(idAt(model, 0), int64_t(2));
     }
 
     void aTickWithoutRecordsAnnouncesNothing()
@@ -114,7 +137,11 @@ private slots:
         QSignalSpy counted(&model, &CVIRecordModel::sgnRowCountChanged);
         QSignalSpy removed(&model, &CVIRecordModel::sgnRowsRemove);
         QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
-        QTest::qWait(2300); // two ticks with an empty queue
+        // Two steps with an empty queue, from the timer and called directly.
+        const QList<QAbstractEventDispatcher::TimerInfo> timers = OwnTimers(&model);
+        QCOMPARE(timers.size(), 1);
+        DeliverTick(&model, timers.at(0).timerId);
+        model.FlushPending();
         QCOMPARE(counted.count(), 0);
         QCOMPARE(removed.count(), 0);
         QCOMPARE(reset.count(), 0);
@@ -151,9 +178,10 @@ private slots:
         const int64_t firstQueued = 1000;
         for (int i = 0; i < queued; ++i)
             model.AddRecord(makeRecord(firstQueued + i));
-        QTRY_VERIFY_WITH_TIMEOUT(!recorder.list.isEmpty() &&
-                                     recorder.list.last().what == QLatin1String("count"),
-                                 kTickTimeoutMs);
+        QVERIFY(recorder.list.isEmpty());
+        model.FlushPending();
+        QVERIFY(!recorder.list.isEmpty());
+        QCOMPARE(recorder.list.last().what, QStringLiteral("count"));
 
         // The removal comes first, while the old rows are all still there;
         // the new row count comes last.
@@ -249,7 +277,8 @@ private slots:
         // 10 would come before 2 if the numbers were compared as bare text.
         for (int status : {4, 10, 2, 1, 3})
             model.AddRecord(makeRecord(status, TarvelModel::VIStatus(status)));
-        QTRY_COMPARE_WITH_TIMEOUT(model.rowCount(), 5, kTickTimeoutMs);
+        model.FlushPending();
+        QCOMPARE(model.rowCount(), 5);
 
         proxy.sort(2, Qt::AscendingOrder);
         QList<int64_t> order;

@@ -4,6 +4,7 @@
 #include <HostSandbox.h>
 #include <PluginHostControl.h>
 #include <ShownText.h>
+#include <SkinRows.h>
 
 #include <CVIRecordModel.h>
 #include <CVIRecordTableView.h>
@@ -23,8 +24,6 @@
 Q_DECLARE_METATYPE(std::string)
 
 namespace {
-
-constexpr int kTickTimeoutMs = 3000;
 
 TarvelModel::VIRecordInfo makeRecord(int64_t id, TarvelModel::VIStatus status)
 {
@@ -59,12 +58,15 @@ struct RecordList
         table.SetProxyModel(&proxy);
     }
 
+    // Queues the records and makes the model's refresh step; true when the
+    // step announced the new rows.
     bool add(const QList<TarvelModel::VIRecordInfo> &records)
     {
         QSignalSpy counted(&model, &CVIRecordModel::sgnRowCountChanged);
         for (const TarvelModel::VIRecordInfo &record : records)
             model.AddRecord(record);
-        return counted.wait(kTickTimeoutMs);
+        model.FlushPending();
+        return counted.count() == 1;
     }
 
     TarvelModel::VIRecordInfo recordAt(int row) const
@@ -123,7 +125,7 @@ private slots:
         QTest::addColumn<bool>("viewShown");
         QTest::addColumn<bool>("callShown");
 
-        for (const QString &skin : {QStringLiteral("DustyBlue"), QStringLiteral("White")}) {
+        for (const QString &skin : ShippedSkins()) {
             const QByteArray s = skin.toUtf8();
             QTest::newRow(s + " success") << skin << 1 << 0 << "list_on.png" << true << false;
             QTest::newRow(s + " success, switch 1")
@@ -292,7 +294,8 @@ private slots:
         table.setModel(&model);
         QSignalSpy counted(&model, &CVIRecordModel::sgnRowCountChanged);
         model.AddRecord(makeRecord(1, TarvelModel::VIStatus_Failed));
-        QVERIFY(counted.wait(kTickTimeoutMs));
+        model.FlushPending();
+        QCOMPARE(counted.count(), 1);
         QVERIFY(table.indexWidget(model.index(0, 2)));
         QVERIFY(table.indexWidget(model.index(0, 4)));
     }
@@ -356,7 +359,8 @@ private slots:
         otherProxy.setSourceModel(&other);
         QSignalSpy counted(&other, &CVIRecordModel::sgnRowCountChanged);
         other.AddRecord(makeRecord(7, TarvelModel::VIStatus_Missed));
-        QVERIFY(counted.wait(kTickTimeoutMs));
+        other.FlushPending();
+        QCOMPARE(counted.count(), 1);
 
         list.table.SetProxyModel(&otherProxy);
         QCOMPARE(list.table.model(), &otherProxy);

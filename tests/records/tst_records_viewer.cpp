@@ -215,9 +215,9 @@ private slots:
     {
         QTest::addColumn<QString>("skin");
         QTest::addColumn<QColor>("frame");
-        QTest::newRow("dark") << "DustyBlue" << QColor(69, 69, 69);
-        QTest::newRow("white") << "White" << QColor(212, 212, 212);
-        QTest::newRow("white, other case") << "myWHITEskin" << QColor(212, 212, 212);
+        QTest::newRow("DustyBlue") << "DustyBlue" << QColor(69, 69, 69);
+        QTest::newRow("White") << "White" << QColor(212, 212, 212);
+        QTest::newRow("White in another case") << "myWHITEskin" << QColor(212, 212, 212);
     }
 
     void titleTipsAndFrameColourFollowTheSkin()

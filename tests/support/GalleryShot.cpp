@@ -1,6 +1,7 @@
 #include "GalleryShot.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QPixmap>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,4 +19,10 @@ void SaveGalleryShot(QWidget *widget, const QString &path)
     const QPixmap shot = widget->grab();
     QVERIFY(!shot.isNull());
     QVERIFY2(shot.save(path), qPrintable(path));
+}
+
+void SaveGalleryImage(const QImage &image, const QString &path)
+{
+    QVERIFY(!image.isNull());
+    QVERIFY2(image.save(path), qPrintable(path));
 }

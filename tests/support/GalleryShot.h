@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QImage;
 class QTemporaryDir;
 class QWidget;
 
@@ -13,3 +14,8 @@ QString GalleryFolder(const QTemporaryDir &fallback);
 // Renders widget once pending events are handled and saves it as path; an
 // empty rendering or a failed save fails the running test.
 void SaveGalleryShot(QWidget *widget, const QString &path);
+
+// Saves a picture composed by the test (several windows drawn as they stand
+// on the screen) as path; an empty picture or a failed save fails the
+// running test.
+void SaveGalleryImage(const QImage &image, const QString &path);

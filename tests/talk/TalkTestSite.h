@@ -7,12 +7,14 @@
 #include <HostSandbox.h>
 #include <MediaControl.h>
 #include <SdkControl.h>
+#include <WarningRecorder.h>
 
 #include <QCoreApplication>
 #include <QMetaType>
 #include <QMutex>
 #include <QSignalSpy>
 #include <QStringList>
+#include <QTimer>
 
 #include <media/QRealPlayCtrl.h>
 
@@ -106,6 +108,12 @@ inline Calculagraph *clockOf(TalkDialog &window)
     return window.findChild<Calculagraph *>(QStringLiteral("calculagraphWidget"));
 }
 
+// The timer of the window's delayed close after the peer hangs up.
+inline QTimer *delayCloseTimerOf(TalkDialog &window)
+{
+    return window.findChild<QTimer *>(QStringLiteral("delayCloseTimer"));
+}
+
 inline KestravaControl::RealPlayState videoStateOf(TalkDialog &window)
 {
     return KestravaControl::realPlayState(videoOf(window));
@@ -116,44 +124,7 @@ inline TarvelModel::VIRecordInfo recordAt(const QSignalSpy &spy, int index)
     return spy.at(index).at(0).value<TarvelModel::VIRecordInfo>();
 }
 
-// Collects Qt warnings while it lives (from any thread).
-class WarningRecorder
-{
-public:
-    WarningRecorder()
-    {
-        current() = this;
-        m_previous = qInstallMessageHandler(&WarningRecorder::handle);
-    }
-    ~WarningRecorder()
-    {
-        qInstallMessageHandler(m_previous);
-        current() = nullptr;
-    }
-    QStringList warnings() const
-    {
-        QMutexLocker locker(&m_lock);
-        return m_warnings;
-    }
-
-private:
-    static WarningRecorder *&current()
-    {
-        static WarningRecorder *recorder = nullptr;
-        return recorder;
-    }
-    static void handle(QtMsgType type, const QMessageLogContext &, const QString &message)
-    {
-        WarningRecorder *recorder = current();
-        if (recorder && type == QtWarningMsg) {
-            QMutexLocker locker(&recorder->m_lock);
-            recorder->m_warnings.append(message);
-        }
-    }
-
-    mutable QMutex m_lock;
-    QStringList m_warnings;
-    QtMessageHandler m_previous = nullptr;
-};
+// The shared recorder of Qt warnings, under the name the suites use.
+using ::WarningRecorder;
 
 } // namespace TalkTest

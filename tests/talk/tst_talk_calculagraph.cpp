@@ -1,4 +1,5 @@
 #include <HostSandbox.h>
+#include <SystemControl.h>
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -7,7 +8,8 @@
 #include "Calculagraph.h"
 
 // The talk clock: counts whole seconds on the host's thread timer, whose
-// ticks must reach the clock on the GUI thread.
+// ticks must reach the clock on the GUI thread. The tests make the timer
+// tick (on its own thread) instead of waiting its second out.
 class tst_TalkCalculagraph : public QObject
 {
     Q_OBJECT
@@ -24,12 +26,22 @@ private:
             QMetaObject::invokeMethod(&clock, "onTimeout", Qt::DirectConnection);
     }
 
+    // One tick of every running thread timer, delivered: the clock's slot
+    // runs once the queued tick reaches this thread.
+    static int tickTimers()
+    {
+        const int ticked = KestravaControl::tickThreadTimers();
+        QCoreApplication::sendPostedEvents();
+        return ticked;
+    }
+
 private slots:
     void aClockNeverStartedShowsNothingElapsed()
     {
         HostSandbox host;
         Calculagraph clock(nullptr);
-        QTest::qWait(1300);
+        QVERIFY(KestravaControl::runningThreadTimerIntervals().isEmpty());
+        QCOMPARE(tickTimers(), 0);
         QCOMPARE(clock.GetElapsedSeconds(), int64_t(0));
         QCOMPARE(shownTime(clock), QStringLiteral("00:00:00"));
         QCOMPARE(clock.findChild<QLabel *>(QStringLiteral("stateLable"))->text(),
@@ -41,7 +53,14 @@ private slots:
         HostSandbox host;
         Calculagraph clock(nullptr);
         clock.Start();
-        QTRY_COMPARE_WITH_TIMEOUT(clock.GetElapsedSeconds(), int64_t(2), 4000);
+        QCOMPARE(KestravaControl::runningThreadTimerIntervals(), QList<int>{1000});
+        // A tick of the timer's thread is counted only once it has reached
+        // this thread.
+        QCOMPARE(KestravaControl::tickThreadTimers(), 1);
+        QCOMPARE(clock.GetElapsedSeconds(), int64_t(0));
+        QTRY_COMPARE_WITH_TIMEOUT(clock.GetElapsedSeconds(), int64_t(1), 2000);
+        QCOMPARE(tickTimers(), 1);
+        QCOMPARE(clock.GetElapsedSeconds(), int64_t(2));
         QCOMPARE(shownTime(clock), QStringLiteral("00:00:02"));
         clock.Stop();
     }
@@ -51,17 +70,21 @@ private slots:
         HostSandbox host;
         Calculagraph clock(nullptr);
         clock.Stop(); // not running: nothing happens
+        QVERIFY(KestravaControl::runningThreadTimerIntervals().isEmpty());
         clock.Start();
-        QTRY_COMPARE_WITH_TIMEOUT(clock.GetElapsedSeconds(), int64_t(1), 3000);
+        QCOMPARE(tickTimers(), 1);
+        QCOMPARE(clock.GetElapsedSeconds(), int64_t(1));
         clock.Stop();
         // A tick posted just before the stop may still arrive.
-        QTest::qWait(100);
+        QCoreApplication::sendPostedEvents();
         const int64_t held = clock.GetElapsedSeconds();
-        QTest::qWait(1300);
+        QVERIFY(KestravaControl::runningThreadTimerIntervals().isEmpty());
+        QCOMPARE(tickTimers(), 0);
         QCOMPARE(clock.GetElapsedSeconds(), held);
 
         clock.Start();
-        QTRY_COMPARE_WITH_TIMEOUT(clock.GetElapsedSeconds(), held + 1, 3000);
+        QCOMPARE(tickTimers(), 1);
+        QCOMPARE(clock.GetElapsedSeconds(), held + 1);
         clock.Stop();
     }
 
@@ -102,10 +125,12 @@ private slots:
         HostSandbox host;
         auto clock = std::make_unique<Calculagraph>(nullptr);
         clock->Start();
-        QTRY_COMPARE_WITH_TIMEOUT(clock->GetElapsedSeconds(), int64_t(1), 3000);
+        QCOMPARE(KestravaControl::tickThreadTimers(), 1);
         clock.reset();
-        // No tick may reach the clock that is gone (the sanitizer sees one).
-        QTest::qWait(1500);
+        // No tick may reach the clock that is gone (the sanitizer sees one):
+        // neither the one posted before nor a later one.
+        QCOMPARE(tickTimers(), 0);
+        QCoreApplication::processEvents();
     }
 };
 

@@ -1,6 +1,8 @@
 #include "TalkTestSite.h"
 
 #include <PluginHostControl.h>
+#include <SystemControl.h>
+#include <TimerTicks.h>
 
 #include <QElapsedTimer>
 #include <QSemaphore>
@@ -42,12 +44,12 @@ private slots:
         QVERIFY(video.microphoneRunning);
         Calculagraph *clock = clockOf(*window);
         QVERIFY(clock->isVisible());
+        // The clock's second, made by its thread timer on request.
+        QVERIFY(KestravaControl::tickThreadTimers() >= 1);
         QTRY_VERIFY_WITH_TIMEOUT(clock->GetElapsedSeconds() >= 1, 3000);
         QVERIFY(records.isEmpty());
 
         QVERIFY(SdkControl::deviceHangsUp(QString::fromLatin1(kStationNumber)));
-        QElapsedTimer sinceHangUp;
-        sinceHangUp.start();
         QTRY_COMPARE_WITH_TIMEOUT(videoStateOf(*window).wndText,
                                   QStringLiteral("Will close after 1 second!"), 2000);
         QVERIFY(!videoStateOf(*window).open);
@@ -55,8 +57,14 @@ private slots:
         QVERIFY(closes.isEmpty());
         const int64_t talked = clock->GetElapsedSeconds();
 
-        QVERIFY(closes.wait(3000));
-        QVERIFY2(sinceHangUp.elapsed() >= 950, qPrintable(QString::number(sinceHangUp.elapsed())));
+        // The window closes one second later: its timer's tick, made here.
+        QTimer *delayClose = delayCloseTimerOf(*window);
+        QVERIFY(delayClose && delayClose->isActive());
+        QCOMPARE(delayClose->interval(), 1000);
+        QCoreApplication::processEvents();
+        QVERIFY(closes.isEmpty());
+        QVERIFY(FireTimer(delayClose));
+        QVERIFY(closes.count() == 1 || closes.wait(3000));
         QVERIFY(!window->isVisible());
         QCOMPARE(records.count(), 1);
         const TarvelModel::VIRecordInfo record = recordAt(records, 0);
@@ -84,7 +92,11 @@ private slots:
         QVERIFY(!talkStands());
         QVERIFY(!videoStateOf(*window).open);
         QCOMPARE(videoStateOf(*window).wndText, QStringLiteral("Will close after 1 second!"));
-        QVERIFY(closes.wait(3000));
+        QTimer *delayClose = delayCloseTimerOf(*window);
+        QVERIFY(delayClose && delayClose->isActive());
+        QCOMPARE(delayClose->interval(), 1000);
+        QVERIFY(FireTimer(delayClose));
+        QVERIFY(closes.count() == 1 || closes.wait(3000));
         QCOMPARE(records.count(), 1);
         QCOMPARE(recordAt(records, 0).emStatus, TarvelModel::VIStatus_Success);
     }
@@ -118,7 +130,11 @@ private slots:
             window->onVIClientStateChanage(device, online);
         else
             window->onVIStateChanage(device, static_cast<VideoIntercomState>(state));
-        QTest::qWait(1300); // longer than the delayed close
+        // No delayed close is under way, and nothing else ends the talk.
+        QCoreApplication::processEvents();
+        QTimer *delayClose = delayCloseTimerOf(*window);
+        QVERIFY(delayClose);
+        QVERIFY(!delayClose->isActive());
         QVERIFY(talkStands());
         QVERIFY(videoStateOf(*window).open);
         QVERIFY(videoStateOf(*window).microphoneRunning);

@@ -1,10 +1,12 @@
 #include "TalkTestSite.h"
 
+#include <GalleryShot.h>
 #include <PluginHostControl.h>
+#include <SkinRows.h>
 
-#include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "VIConfig.h"
@@ -14,8 +16,8 @@ using namespace TalkTest;
 
 // Renders a talk window in an answered call, and once the station has hung up,
 // in both skins, and checks what an operator would notice first: every text
-// of the window and its clock fits its place. The pictures go to the build
-// folder (screens/talk/) for a look.
+// of the window and its clock fits its place. Set KESTRAVA_GALLERY_DIR to a
+// folder and the pictures land there (<skin>_talk_<moment>.png) for a look.
 class tst_TalkScreens : public QObject
 {
     Q_OBJECT
@@ -23,12 +25,7 @@ class tst_TalkScreens : public QObject
 private slots:
     void initTestCase() { registerMetaTypes(); }
 
-    void inACall_data()
-    {
-        QTest::addColumn<QString>("skin");
-        QTest::newRow("DustyBlue") << "DustyBlue";
-        QTest::newRow("White") << "White";
-    }
+    void inACall_data() { AddSkinRows(); }
 
     void inACall()
     {
@@ -58,17 +55,13 @@ private slots:
                                     .arg(label->contentsRect().width())));
         }
 
-        const QString folder = QDir::currentPath() + QStringLiteral("/screens/talk");
-        QVERIFY(QDir().mkpath(folder));
-        const QImage image = window->grab().toImage();
-        QVERIFY(!image.isNull());
-        QVERIFY(image.save(QStringLiteral("%1/%2_call.png").arg(folder, skin)));
+        QTemporaryDir tmp;
+        const QString folder = GalleryFolder(tmp);
+        SaveGalleryShot(window.get(), QStringLiteral("%1/%2_talk_call.png").arg(folder, skin));
         QVERIFY(SdkControl::deviceHangsUp(QString::fromLatin1(kStationNumber)));
         QTRY_COMPARE_WITH_TIMEOUT(videoStateOf(*window).wndText,
                                   QStringLiteral("Will close after 1 second!"), 2000);
-        QCoreApplication::processEvents();
-        QVERIFY(
-            window->grab().toImage().save(QStringLiteral("%1/%2_hungup.png").arg(folder, skin)));
+        SaveGalleryShot(window.get(), QStringLiteral("%1/%2_talk_hungup.png").arg(folder, skin));
         window->close();
     }
 };

@@ -35,6 +35,8 @@ signals:
     void SignalThreadRun();
 
 private:
+    friend class ThreadTimerRegistry;
+
     struct Worker;
     std::unique_ptr<Worker> m_worker;
 };

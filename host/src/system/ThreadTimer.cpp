@@ -1,11 +1,15 @@
 #include "system/ThreadTimer.h"
 
+#include "ThreadTimerRegistry.h"
+
 #include <QDebug>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 using Clock = std::chrono::steady_clock;
 
@@ -23,6 +27,8 @@ struct ThreadTimer::Worker
     bool finished = false;   // the thread has left its loop
     bool inTick = false;     // a tick is being emitted
     uint64_t generation = 0; // bumped by every start and interval change
+    bool tickWanted = false; // a tick asked for now (ThreadTimerRegistry)
+    uint64_t ticks = 0;      // ticks emitted so far
 
     bool onOwnThread() const { return thread.get_id() == std::this_thread::get_id(); }
 
@@ -43,19 +49,27 @@ struct ThreadTimer::Worker
                 due = Clock::now() + interval;
             }
             if (wake.wait_until(guard, due,
-                                [this, seen] { return exiting || !running || generation != seen; }))
+                                [this, seen] {
+                                    return exiting || !running || generation != seen || tickWanted;
+                                }) &&
+                !tickWanted)
                 continue;
+            const bool asked = tickWanted;
+            tickWanted = false;
             inTick = true;
             guard.unlock();
             emit timer->SignalThreadRun();
             guard.lock();
             inTick = false;
+            ++ticks;
             settled.notify_all();
-            // Keep the rate; after a long tick start counting anew.
+            // Keep the rate; after a long tick, or one asked for, start
+            // counting anew.
             due += interval;
-            if (due < Clock::now())
+            if (asked || due < Clock::now())
                 due = Clock::now() + interval;
         }
+        tickWanted = false;
         finished = true;
         settled.notify_all();
     }
@@ -69,10 +83,26 @@ struct ThreadTimer::Worker
     }
 };
 
-ThreadTimer::ThreadTimer(QObject *parent) : QObject(parent), m_worker(std::make_unique<Worker>()) {}
+namespace {
+
+// Every live timer, for ThreadTimerRegistry.
+std::mutex g_registryLock;
+std::vector<ThreadTimer *> g_timers;
+
+} // namespace
+
+ThreadTimer::ThreadTimer(QObject *parent) : QObject(parent), m_worker(std::make_unique<Worker>())
+{
+    std::lock_guard<std::mutex> registry(g_registryLock);
+    g_timers.push_back(this);
+}
 
 ThreadTimer::~ThreadTimer()
 {
+    {
+        std::lock_guard<std::mutex> registry(g_registryLock);
+        g_timers.erase(std::remove(g_timers.begin(), g_timers.end(), this), g_timers.end());
+    }
     {
         std::lock_guard<std::mutex> guard(m_worker->lock);
         m_worker->exiting = true;
@@ -133,6 +163,8 @@ void ThreadTimer::Stop()
 {
     std::unique_lock<std::mutex> guard(m_worker->lock);
     m_worker->running = false;
+    m_worker->tickWanted = false;
+    m_worker->settled.notify_all();
     m_worker->wake.notify_all();
     m_worker->waitForTick(guard);
 }
@@ -148,6 +180,8 @@ bool ThreadTimer::ExitTimer()
     std::unique_lock<std::mutex> guard(m_worker->lock);
     m_worker->exiting = true;
     m_worker->running = false;
+    m_worker->tickWanted = false;
+    m_worker->settled.notify_all();
     m_worker->wake.notify_all();
     if (!m_worker->thread.joinable())
         return true;
@@ -163,4 +197,38 @@ bool ThreadTimer::ExitTimer()
     guard.unlock();
     m_worker->thread.join();
     return true;
+}
+
+int ThreadTimerRegistry::tickRunning()
+{
+    std::lock_guard<std::mutex> registry(g_registryLock);
+    int ticked = 0;
+    for (ThreadTimer *timer : g_timers) {
+        ThreadTimer::Worker *worker = timer->m_worker.get();
+        std::unique_lock<std::mutex> guard(worker->lock);
+        if (!worker->running || worker->exiting || worker->onOwnThread())
+            continue;
+        const uint64_t target = worker->ticks + 1;
+        worker->tickWanted = true;
+        worker->wake.notify_all();
+        worker->settled.wait(guard, [worker, target] {
+            return worker->ticks >= target || (!worker->tickWanted && !worker->inTick);
+        });
+        if (worker->ticks >= target)
+            ++ticked;
+    }
+    return ticked;
+}
+
+QList<int> ThreadTimerRegistry::runningIntervals()
+{
+    std::lock_guard<std::mutex> registry(g_registryLock);
+    QList<int> intervals;
+    for (ThreadTimer *timer : g_timers) {
+        ThreadTimer::Worker *worker = timer->m_worker.get();
+        std::lock_guard<std::mutex> guard(worker->lock);
+        if (worker->running && !worker->exiting)
+            intervals.append(int(worker->interval.count()));
+    }
+    return intervals;
 }

@@ -1,0 +1,28 @@
+#include "TimerTicks.h"
+
+#include <QCoreApplication>
+#include <QObject>
+#include <QTimer>
+#include <QTimerEvent>
+
+QList<QAbstractEventDispatcher::TimerInfo> OwnTimers(QObject *object)
+{
+    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance(object->thread());
+    if (!dispatcher)
+        return {};
+    return dispatcher->registeredTimers(object);
+}
+
+void DeliverTick(QObject *object, int timerId)
+{
+    QTimerEvent tick(timerId);
+    QCoreApplication::sendEvent(object, &tick);
+}
+
+bool FireTimer(QTimer *timer)
+{
+    if (!timer || !timer->isActive())
+        return false;
+    DeliverTick(timer, timer->timerId());
+    return true;
+}
