@@ -188,7 +188,10 @@ void VideoIntercomManager::stop()
     m_pSipTalkCore->setVICallCallBack(nullptr, nullptr);
     m_pSipTalkCore->Stop();
     if (m_pServerCore) {
+        // Both of the engine's callbacks: the server core keeps what is
+        // registered across its stop.
         m_pServerCore->delVICallCallBack(this);
+        m_pServerCore->setOperateNumCallBack(nullptr, this);
         m_pServerCore->Stop();
     }
 }
