@@ -21,6 +21,7 @@
 #include <QMap>
 #include <QModelIndex>
 #include <QPair>
+#include <QPointer>
 #include <QSet>
 #include <QSoundEffect>
 #include <QString>
@@ -104,6 +105,11 @@ public:
     bool IsDuressCard(QString strCard, const TarvelModel::_PERSON &person);
     int AddACSAlarmEventRow(const HostAlarmInfo &info);
     int GetEventInfoByType(int iCode, int iState, QString *pText, int *pListType, bool *pFlag);
+
+    // For a slot that has let events run (a nested loop, a modal question):
+    // whether the page still exists and has not been shut down meanwhile, so
+    // that the slot may go on. Says in the log why not.
+    static bool StillRunning(const QPointer<KestravaCenterWidget> &self, const char *pszFunction);
 
 signals:
     void sgnUpdateFinishEvent(int64_t devUniqueID, Corvex::EM_SIPDEV_TYPE emDevType);
@@ -206,6 +212,10 @@ private:
     void ResetPagerAndShow();
     void ShowPage(int iPerPage, int iPage);
 
+    // After UnInit the page starts nothing any more; true (with a warning)
+    // when it has been shut down.
+    bool IsShutDown(const char *pszFunction) const;
+
     // Call routing.
     bool CreateTalkDialog(int64_t devUniqueID, const QString &strFailed);
     void FailTalkSetUp(const QString &strNotice);
@@ -231,6 +241,10 @@ private:
     CVIRecordModel *m_pVIRecordModel = nullptr;
     QSortFilterProxyModel *m_pRecordProxyModel = nullptr;
     TalkDialog *m_pTalkDialog = nullptr;
+    // Every talk window the page made, released ones included, until it is
+    // destroyed: UnInit destroys those that still wait for their deferred
+    // delete, since they live under the host window.
+    QList<QPointer<TalkDialog>> m_listTalkDialogs;
     VideoIntercomManager *m_pVideoIntercomManager = nullptr;
     QuickVIWidget *m_pQuickVIWidget = nullptr;
     QVector<PannelDeviceInfo> m_vecAllDevices;
@@ -266,4 +280,5 @@ private:
     // Kept as the dynamic property "kestravaInitCount" as well, which a host
     // that only holds the page as a QWidget can read.
     int m_iInitCount = 0;
+    bool m_bShutDown = false; // UnInit has run (since the last Init)
 };
