@@ -437,19 +437,15 @@ void KestravaCenterWidget::UnInit()
         m_pTalkDialog->finishAndClose();
         m_pTalkDialog = nullptr;
     }
-    // The module's windows live under the host window, and the host may
-    // unload the library as soon as this returns: they go now, not on a later
-    // pass. Each copes with going from inside its own call (a talk window
-    // waiting for its set-up, the popup or the dial pad clicked).
-    const QList<QPointer<TalkDialog>> listTalkDialogs = m_listTalkDialogs;
-    m_listTalkDialogs.clear();
-    for (const QPointer<TalkDialog> &pTalkDialog : listTalkDialogs)
-        delete pTalkDialog.data();
     // A window ended during its set-up says no sgnClose: the call is given up
     // here.
     if (m_bCallActive)
         GiveCallUp();
 
+    // The module's windows live under the host window, and the host may
+    // unload the library as soon as this returns: they go before that, not on
+    // a later pass. Each copes with going from inside its own call (the popup
+    // or the dial pad clicked, a talk window waiting for its set-up).
     if (m_pQuickVIWidget) {
         m_pQuickVIWidget->DestroyDialPad();
         m_pQuickVIWidget->close();
@@ -462,6 +458,12 @@ void KestravaCenterWidget::UnInit()
         delete m_pVideoIntercomManager;
         m_pVideoIntercomManager = nullptr;
     }
+    // After the engine: its stop has ended a set-up that a talk window may
+    // still wait for, so that the window's end does not wait for the SDK.
+    const QList<QPointer<TalkDialog>> listTalkDialogs = m_listTalkDialogs;
+    m_listTalkDialogs.clear();
+    for (const QPointer<TalkDialog> &pTalkDialog : listTalkDialogs)
+        delete pTalkDialog.data();
     if (m_pServerCore) {
         m_pServerCore->setOperateNumCallBack(nullptr, this);
         m_pServerCore = nullptr;
