@@ -240,13 +240,15 @@ private:
     int m_iServerCoreMode = 0;
     CVIRecordModel *m_pVIRecordModel = nullptr;
     QSortFilterProxyModel *m_pRecordProxyModel = nullptr;
-    TalkDialog *m_pTalkDialog = nullptr;
+    // The talk window and the popup are children of the host window, which
+    // may destroy them itself: guarded.
+    QPointer<TalkDialog> m_pTalkDialog;
     // Every talk window the page made, released ones included, until it is
     // destroyed: UnInit destroys those that still wait for their deferred
     // delete, since they live under the host window.
     QList<QPointer<TalkDialog>> m_listTalkDialogs;
     VideoIntercomManager *m_pVideoIntercomManager = nullptr;
-    QuickVIWidget *m_pQuickVIWidget = nullptr;
+    QPointer<QuickVIWidget> m_pQuickVIWidget;
     QVector<PannelDeviceInfo> m_vecAllDevices;
     std::set<int64_t> m_setNodeDevIds;
     QMap<QString, PannelDeviceInfo> m_mapShownDevices;

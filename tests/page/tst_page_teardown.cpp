@@ -33,6 +33,8 @@ private slots:
     void hostDeletesThePageInsideTheAnswer();
     void unInitLeavesNothingUnderTheHostWindow_data();
     void unInitLeavesNothingUnderTheHostWindow();
+    void hostDestroysTheModuleWindowsItself_data();
+    void hostDestroysTheModuleWindowsItself();
     void slotsAfterUnInitDoNothing_data();
     void slotsAfterUnInitDoNothing();
 };
@@ -293,6 +295,44 @@ void tst_PageTeardown::unInitLeavesNothingUnderTheHostWindow()
     site.page->UnInit();
     QCOMPARE(moduleWindows(site.window), QStringList());
     QVERIFY(!KestravaControl::deviceInCall(kGate));
+    QVERIFY(Sdk::standingTalks().isEmpty());
+}
+
+// The module's windows are children of the host window, which may destroy
+// them itself (before the page, or while the page waits for a set-up): the
+// page must not reach for them afterwards.
+void tst_PageTeardown::hostDestroysTheModuleWindowsItself_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::newRow("the popup, then the unload") << "popup";
+    QTest::newRow("the talk window during its set-up") << "talk";
+}
+
+void tst_PageTeardown::hostDestroysTheModuleWindowsItself()
+{
+    QFETCH(QString, window);
+    Site site;
+    QVERIFY(site.isReady());
+    QVERIFY(site.waitForPopup());
+    if (window == QLatin1String("popup")) {
+        delete site.popup();
+    } else {
+        Sdk::setStartTalkResult(0, 3000);
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (Sdk::talksInSetUp().isEmpty())
+                return;
+            watch.stop();
+            delete site.talkWindow();
+        });
+        watch.start(5);
+        site.page->OnVIClicked(kGate);
+        QVERIFY(!site.talkWindow());
+        QVERIFY(!KestravaControl::deviceInCall(kGate));
+        QCOMPARE(Site::notices(), QStringList{QStringLiteral("Open video intercom failed!")});
+    }
+    site.page->UnInit();
+    QCOMPARE(moduleWindows(site.window), QStringList());
     QVERIFY(Sdk::standingTalks().isEmpty());
 }
 
