@@ -248,6 +248,7 @@ void KestravaCenterWidget::Init(ResourceManagerList *pResourceManagerList)
 {
     if (!pResourceManagerList)
         return;
+    m_bShutDown = false;
     ++m_iInitCount;
     setProperty("kestravaInitCount", m_iInitCount);
 
@@ -424,6 +425,8 @@ void KestravaCenterWidget::Init(ResourceManagerList *pResourceManagerList)
 
 void KestravaCenterWidget::UnInit()
 {
+    // From here on no slot starts anything: the host is unloading the module.
+    m_bShutDown = true;
     const bool bRunning = m_pVideoIntercomManager != nullptr;
     if (TarvelLogic::IDeviceManager *pDeviceManager = DeviceManager())
         pDeviceManager->RemoveObserver(this);
@@ -448,16 +451,21 @@ void KestravaCenterWidget::UnInit()
     if (m_pTalkDialog) {
         // Its close reaches OnVideoIntercomFinished, which releases it.
         m_pTalkDialog->finishAndClose();
-        if (m_pTalkDialog) {
-            m_pTalkDialog->deleteLater();
-            m_pTalkDialog = nullptr;
-        }
+        m_pTalkDialog = nullptr;
     }
+    // A window ended during its set-up says no sgnClose: the call is given up
+    // here.
+    if (m_bCallActive)
+        GiveCallUp();
 
+    // The module's windows live under the host window, and the host may
+    // unload the library as soon as this returns: they go before that, not on
+    // a later pass. Each copes with going from inside its own call (the popup
+    // or the dial pad clicked, a talk window waiting for its set-up).
     if (m_pQuickVIWidget) {
         m_pQuickVIWidget->DestroyDialPad();
         m_pQuickVIWidget->close();
-        m_pQuickVIWidget->deleteLater();
+        delete m_pQuickVIWidget;
         m_pQuickVIWidget = nullptr;
     }
 
@@ -466,6 +474,12 @@ void KestravaCenterWidget::UnInit()
         delete m_pVideoIntercomManager;
         m_pVideoIntercomManager = nullptr;
     }
+    // After the engine: its stop has ended a set-up that a talk window may
+    // still wait for, so that the window's end does not wait for the SDK.
+    const QList<QPointer<TalkDialog>> listTalkDialogs = m_listTalkDialogs;
+    m_listTalkDialogs.clear();
+    for (const QPointer<TalkDialog> &pTalkDialog : listTalkDialogs)
+        delete pTalkDialog.data();
     if (m_pServerCore) {
         m_pServerCore->setOperateNumCallBack(nullptr, this);
         m_pServerCore = nullptr;
@@ -503,6 +517,24 @@ void KestravaCenterWidget::UnInit()
 
     m_eventFlushTimer.stop();
     m_doorStateTimer.stop();
+}
+
+bool KestravaCenterWidget::IsShutDown(const char *pszFunction) const
+{
+    if (!m_bShutDown)
+        return false;
+    qWarning("%s: the page is shut down (UnInit has run); nothing is done", pszFunction);
+    return true;
+}
+
+bool KestravaCenterWidget::StillRunning(const QPointer<KestravaCenterWidget> &self,
+                                        const char *pszFunction)
+{
+    if (!self) {
+        qWarning("%s: the page was destroyed meanwhile; nothing more is done", pszFunction);
+        return false;
+    }
+    return !self->IsShutDown(pszFunction);
 }
 
 int KestravaCenterWidget::RingTimeoutMs() const
@@ -1076,6 +1108,8 @@ void KestravaCenterWidget::StopRinging()
 
 void KestravaCenterWidget::OnVIClicked(const int64_t devUniqueID)
 {
+    if (IsShutDown(Q_FUNC_INFO))
+        return;
     if (!parentWidget()) {
         Notify(tr("Open video intercom failed!"));
         qWarning("%s:%d %s: Can't get parent widget", __FILE__, __LINE__, Q_FUNC_INFO);
@@ -1110,13 +1144,19 @@ void KestravaCenterWidget::OnVIClicked(const int64_t devUniqueID)
     const QString strFailed = tr("Open video intercom failed!");
     if (!CreateTalkDialog(devUniqueID, strFailed))
         return;
-    if (!m_pTalkDialog->startVideoIntercom())
+    // Every event runs while the call is set up: the host may unload or
+    // delete the page meanwhile, and UnInit then ends the call.
+    const QPointer<KestravaCenterWidget> self(this);
+    const bool bStarted = m_pTalkDialog->startVideoIntercom();
+    if (!StillRunning(self, Q_FUNC_INFO))
+        return;
+    if (!bStarted)
         FailTalkSetUp(strFailed);
 }
 
 void KestravaCenterWidget::OnVIClickedForNum(const QString qstrDevNum)
 {
-    if (!m_pVideoIntercomManager)
+    if (IsShutDown(Q_FUNC_INFO) || !m_pVideoIntercomManager)
         return;
     OnVIClicked(m_pVideoIntercomManager->getDevIdForNum(qstrDevNum));
 }
@@ -1124,9 +1164,14 @@ void KestravaCenterWidget::OnVIClickedForNum(const QString qstrDevNum)
 void KestravaCenterWidget::OnAcceptVIClicked(const int64_t devUniqueID)
 {
     // Only the ring that the answer was given for is answered.
-    if (!m_bRinging || m_iRingDevUniqueID != devUniqueID)
+    if (IsShutDown(Q_FUNC_INFO) || !m_bRinging || m_iRingDevUniqueID != devUniqueID)
         return;
+    // The event passes below may run the host's unload or its delete of the
+    // page; nothing more is done then.
+    const QPointer<KestravaCenterWidget> self(this);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (!StillRunning(self, Q_FUNC_INFO))
+        return;
     // The ring may have ended meanwhile (the caller cancelled, it timed
     // out), and another device may ring by now: that ring goes on and stays
     // answerable. Once the ring is stopped below, no slot ends or replaces
@@ -1137,6 +1182,8 @@ void KestravaCenterWidget::OnAcceptVIClicked(const int64_t devUniqueID)
     m_iRingDevUniqueID = 0;
     m_bRinging = false;
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (!StillRunning(self, Q_FUNC_INFO))
+        return;
 
     const QString strFailed = tr("Accept video intercom failed!");
     if (!parentWidget()) {
@@ -1156,6 +1203,8 @@ void KestravaCenterWidget::OnAcceptVIClicked(const int64_t devUniqueID)
     if (!CreateTalkDialog(devUniqueID, strFailed))
         return;
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (!StillRunning(self, Q_FUNC_INFO))
+        return;
     // The talk window may have gone while events ran (the call ended).
     if (!m_pTalkDialog || !m_pTalkDialog->acceptVideoIntercom()) {
         FailTalkSetUp(strFailed);
@@ -1176,6 +1225,8 @@ bool KestravaCenterWidget::CreateTalkDialog(int64_t devUniqueID, const QString &
         qWarning("%s:%d %s: m_pTalkDialog state is wrong", __FILE__, __LINE__, Q_FUNC_INFO);
     }
     m_pTalkDialog = new TalkDialog(parentWidget());
+    m_listTalkDialogs.removeAll(QPointer<TalkDialog>());
+    m_listTalkDialogs.append(m_pTalkDialog);
     m_pTalkDialog->setVideoIntercomManager(m_pVideoIntercomManager);
     connect(m_pTalkDialog, SIGNAL(sgnOpenDoor(int64_t, int64_t)), this,
             SLOT(OnOpenDoorClicked(int64_t, int64_t)));
@@ -1345,6 +1396,10 @@ void KestravaCenterWidget::OnVideoIntercomFinished()
 
 void KestravaCenterWidget::OnOpenQuickVIPannel()
 {
+    // The request is queued by Init: a host that unloads before the next
+    // pass must not find a new popup under its window afterwards.
+    if (IsShutDown(Q_FUNC_INFO))
+        return;
     if (!m_pQuickVIWidget && parentWidget()) {
         m_pQuickVIWidget = new QuickVIWidget(parentWidget());
         connect(m_pQuickVIWidget, SIGNAL(sgnAcceptTalkClicked(const int64_t)), this,
@@ -1512,6 +1567,8 @@ void KestravaCenterWidget::DrainVIRecords(bool bLastDrain)
 void KestravaCenterWidget::OnRealTimeVIRecTB_ViewClick(
     const TarvelModel::VIRecordInfo &viRecordInfo)
 {
+    if (IsShutDown(Q_FUNC_INFO))
+        return;
     if (m_pVIRecResourceView) {
         m_pVIRecResourceView->close();
         delete m_pVIRecResourceView;

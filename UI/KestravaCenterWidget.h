@@ -21,6 +21,7 @@
 #include <QMap>
 #include <QModelIndex>
 #include <QPair>
+#include <QPointer>
 #include <QSet>
 #include <QSoundEffect>
 #include <QString>
@@ -104,6 +105,11 @@ public:
     bool IsDuressCard(QString strCard, const TarvelModel::_PERSON &person);
     int AddACSAlarmEventRow(const HostAlarmInfo &info);
     int GetEventInfoByType(int iCode, int iState, QString *pText, int *pListType, bool *pFlag);
+
+    // For a slot that has let events run (a nested loop, a modal question):
+    // whether the page still exists and has not been shut down meanwhile, so
+    // that the slot may go on. Says in the log why not.
+    static bool StillRunning(const QPointer<KestravaCenterWidget> &self, const char *pszFunction);
 
 signals:
     void sgnUpdateFinishEvent(int64_t devUniqueID, Corvex::EM_SIPDEV_TYPE emDevType);
@@ -208,6 +214,9 @@ private:
 
     // Companion executable.
     void StopStartedCompanion();
+    // After UnInit the page starts nothing any more; true (with a warning)
+    // when it has been shut down.
+    bool IsShutDown(const char *pszFunction) const;
 
     // Call routing.
     bool CreateTalkDialog(int64_t devUniqueID, const QString &strFailed);
@@ -237,9 +246,15 @@ private:
     int m_iServerCoreMode = 0;
     CVIRecordModel *m_pVIRecordModel = nullptr;
     QSortFilterProxyModel *m_pRecordProxyModel = nullptr;
-    TalkDialog *m_pTalkDialog = nullptr;
+    // The talk window and the popup are children of the host window, which
+    // may destroy them itself: guarded.
+    QPointer<TalkDialog> m_pTalkDialog;
+    // Every talk window the page made, released ones included, until it is
+    // destroyed: UnInit destroys those that still wait for their deferred
+    // delete, since they live under the host window.
+    QList<QPointer<TalkDialog>> m_listTalkDialogs;
     VideoIntercomManager *m_pVideoIntercomManager = nullptr;
-    QuickVIWidget *m_pQuickVIWidget = nullptr;
+    QPointer<QuickVIWidget> m_pQuickVIWidget;
     QVector<PannelDeviceInfo> m_vecAllDevices;
     std::set<int64_t> m_setNodeDevIds;
     QMap<QString, PannelDeviceInfo> m_mapShownDevices;
@@ -279,4 +294,5 @@ private:
     int m_iInitCount = 0;
     // The companion process this page started (0 when it started none).
     int64_t m_iCompanionPid = 0;
+    bool m_bShutDown = false; // UnInit has run (since the last Init)
 };

@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QPointer>
 #include <QStandardItem>
 
 #include <algorithm>
@@ -89,9 +90,14 @@ void RunDoorModeCommand(KestravaCenterWidget &page, const QVector<int64_t> &vecD
             KvGUI::KvMessageBox::Acknowledge);
         return;
     }
+    // The question is modal: the host may unload or delete the page before
+    // the operator answers.
+    const QPointer<KestravaCenterWidget> self(&page);
     const int iAnswer = KvGUI::KvMessageBox::ShowInformation(
         &page, strPrompt, pageTr(command.question),
         KvGUI::KvMessageBox::Confirm | KvGUI::KvMessageBox::Cancel);
+    if (!KestravaCenterWidget::StillRunning(self, "RunDoorModeCommand"))
+        return;
     if (iAnswer != KvGUI::KvMessageBox::Confirm)
         return;
 
@@ -126,12 +132,16 @@ void RunDoorModeCommand(KestravaCenterWidget &page, const QVector<int64_t> &vecD
 
 void KestravaCenterWidget::OnOpenDoorClicked(const int64_t devUniqueID, const int64_t iDoorChnNo)
 {
+    if (IsShutDown(Q_FUNC_INFO))
+        return;
     if (IDoorManager *pDoorManager = g_hostServiceTable.m_pDoorManager)
         pDoorManager->OpenDoor(devUniqueID, static_cast<int>(iDoorChnNo), 0, std::string());
 }
 
 void KestravaCenterWidget::OnAlwaysOpen()
 {
+    if (IsShutDown(Q_FUNC_INFO))
+        return;
     QVector<int64_t> vecDevIds;
     GetCheckedDoorDevices(vecDevIds);
     RunDoorModeCommand(*this, vecDevIds, kAlwaysOpen);
@@ -139,6 +149,8 @@ void KestravaCenterWidget::OnAlwaysOpen()
 
 void KestravaCenterWidget::OnDoorReset()
 {
+    if (IsShutDown(Q_FUNC_INFO))
+        return;
     QVector<int64_t> vecDevIds;
     GetCheckedDoorDevices(vecDevIds);
     RunDoorModeCommand(*this, vecDevIds, kDoorReset);

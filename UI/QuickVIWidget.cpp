@@ -18,6 +18,7 @@
 #include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 
 #include <string>
@@ -248,12 +249,14 @@ bool QuickVIWidget::IsMissedListEmpty() const
     return !m_pDialPad || m_pDialPad->IsMissedListEmpty();
 }
 
+// At once, not later: the dial pad lives under the host window, which may
+// outlive the module's unload. It copes with going from inside its own click.
 void QuickVIWidget::DestroyDialPad()
 {
     if (!m_pDialPad)
         return;
     m_pDialPad->close();
-    m_pDialPad->deleteLater();
+    delete m_pDialPad;
     m_pDialPad = nullptr;
 }
 
@@ -445,10 +448,16 @@ void QuickVIWidget::mouseReleaseEvent(QMouseEvent *event)
     if (event->button() == Qt::LeftButton) {
         m_bPressed = false;
         // Not moved since the last settling: a click, also after a drag back home.
-        if (pos() == m_ptSettled)
+        if (pos() == m_ptSettled) {
+            // The answer lets events run: the page may release the popup
+            // in it, and the click, taken, goes no further.
+            const QPointer<QuickVIWidget> self(this);
             emit sgnQuickAcceptVIClicked();
-        else
+            if (!self)
+                return;
+        } else {
             m_ptSettled = pos();
+        }
     }
     QWidget::mouseReleaseEvent(event);
 }

@@ -15,8 +15,6 @@
 #include <QMessageLogger>
 #include <QPixmap>
 #include <QPointer>
-#include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include "HostServiceTable.h"
 #include "ModuleKey.h"
@@ -198,8 +196,10 @@ void TalkDialog::onDialogFinished(int result)
 {
     Q_UNUSED(result);
     if (m_bStartingTalk) {
-        // Closed while the outgoing call is still being set up: end the talk
-        // the set-up is making, and let the set-up fail without sgnClose.
+        // Closed while the outgoing call is still being set up: a set-up
+        // still queued never runs; end the talk one running is making, and
+        // let the set-up fail without sgnClose.
+        m_futureWaiter.cancel();
         if (m_pIntercomManager)
             m_pIntercomManager->stopTalk(m_iDevUniqueID);
         m_bStartingTalk = false;
@@ -267,10 +267,14 @@ bool TalkDialog::startVideoIntercom()
         saveVIRecord();
         return false;
     }
-    QFuture<bool> future = QtConcurrent::run(
-        QThreadPool::globalInstance(), pIntercomManager, &VideoIntercomManager::startTalk,
-        iDevUniqueID, &TalkDialog::mediaDataCallback, static_cast<void *>(this));
-    m_futureWaiter.setFuture(future);
+    // The set-up holds the engine's guard, not the engine: the pool may get
+    // to it only after the engine has gone.
+    const std::shared_ptr<VideoIntercomManager::Guard> pEngineGuard = pIntercomManager->guard();
+    void *const pUser = this;
+    QFuture<bool> future = m_futureWaiter.start([pEngineGuard, iDevUniqueID, pUser] {
+        const VideoIntercomManager::Pass engine(pEngineGuard);
+        return engine && engine->startTalk(iDevUniqueID, &TalkDialog::mediaDataCallback, pUser);
+    });
 
     // Every slot of the window and of the page may run in here, the
     // operator's close included; the window, or the page's engine, may even
@@ -313,9 +317,12 @@ bool TalkDialog::establishTalk()
     }
     m_bVideoOpened = true;
 
+    m_pMicrophoneEngine = m_pIntercomManager ? m_pIntercomManager->guard() : nullptr;
+    m_iMicrophoneDevUniqueID = m_iDevUniqueID;
     if (ui->realPlayWidget->StartAudioCodec(m_iWndIndex, &TalkDialog::audioCodecCallback, this) !=
         0) {
         TALK_WARNING("start audio codec failed!");
+        m_pMicrophoneEngine.reset();
         return failTalk();
     }
     m_bAudioCodecStarted = true;
@@ -352,6 +359,9 @@ void TalkDialog::stopVideoIntercom()
         if (iRet != 0)
             TALK_WARNING("Stop audio codec failed! ret is %d", iRet);
         m_bAudioCodecStarted = false;
+        // The capture has stopped (even one that reports a failure): no
+        // callback reads these any more.
+        m_pMicrophoneEngine.reset();
     }
     stopRecordVideo();
     const int iRet = closeVideo();
@@ -579,8 +589,10 @@ void TalkDialog::audioCodecCallback(char *pData, unsigned long ulDataLen, void *
     TalkDialog *self = static_cast<TalkDialog *>(pUser);
     if (!self || self->m_bMicrophoneMute.load())
         return;
-    VideoIntercomManager *const pIntercomManager = self->m_pIntercomManager.data();
-    if (!pIntercomManager)
+    // Only what stays fixed while the capture runs; the engine may go
+    // meanwhile, and its guard says so.
+    const VideoIntercomManager::Pass engine(self->m_pMicrophoneEngine);
+    if (!engine)
         return;
-    pIntercomManager->sendTalk(self->m_iDevUniqueID, pData, static_cast<int>(ulDataLen));
+    engine->sendTalk(self->m_iMicrophoneDevUniqueID, pData, static_cast<int>(ulDataLen));
 }

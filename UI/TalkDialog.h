@@ -115,5 +115,10 @@ private:
     int64_t m_iStartingDevUniqueID = 0;
     // The toggles hold the settings file's values (read when a call starts).
     bool m_bTogglesRead = false;
+    // What the microphone callback reads on its own thread: set before the
+    // capture starts and cleared once it has stopped, never while it runs.
+    // The engine is reached through its guard, since it may go meanwhile.
+    std::shared_ptr<VideoIntercomManager::Guard> m_pMicrophoneEngine;
+    int64_t m_iMicrophoneDevUniqueID = 0;
     TalkFutureWaiter m_futureWaiter;
 };

@@ -1,5 +1,9 @@
 #include "TalkFutureWaiter.h"
 
+#include <QMutexLocker>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+
 TalkFutureWaiter::TalkFutureWaiter() : m_wait(std::make_shared<Wait>())
 {
     QObject::connect(&m_watcher, &QFutureWatcher<bool>::finished, &m_wait->loop, &QEventLoop::quit);
@@ -8,17 +12,29 @@ TalkFutureWaiter::TalkFutureWaiter() : m_wait(std::make_shared<Wait>())
 TalkFutureWaiter::~TalkFutureWaiter()
 {
     if (!m_watcher.isFinished()) {
-        m_watcher.cancel();
+        cancel();
         m_watcher.waitForFinished();
     }
     // The watcher goes with us and can no longer end the wait.
     m_wait->loop.quit();
 }
 
-void TalkFutureWaiter::setFuture(const QFuture<bool> &future)
+QFuture<bool> TalkFutureWaiter::start(std::function<bool()> setUp)
 {
-    if (m_watcher.future() != future)
-        m_watcher.setFuture(future);
+    const std::shared_ptr<SetUpState> state = std::make_shared<SetUpState>();
+    m_setUp = state;
+    const QFuture<bool> future =
+        QtConcurrent::run(QThreadPool::globalInstance(), [state, setUp]() -> bool {
+            {
+                QMutexLocker locker(&state->mutex);
+                if (state->bAbandoned)
+                    return false;
+                state->bBegun = true;
+            }
+            return setUp();
+        });
+    m_watcher.setFuture(future);
+    return future;
 }
 
 void TalkFutureWaiter::exec()
@@ -30,10 +46,29 @@ void TalkFutureWaiter::exec()
     wait->bWaiting = false;
 }
 
+void TalkFutureWaiter::cancel()
+{
+    if (!m_setUp)
+        return;
+    bool bBegun = false;
+    {
+        QMutexLocker locker(&m_setUp->mutex);
+        m_setUp->bAbandoned = true;
+        bBegun = m_setUp->bBegun;
+    }
+    if (bBegun)
+        return; // its result still counts: a talk it made must be ended
+    // Still queued: a wait that takes it over finishes it without running
+    // it, and nothing is left to wait for.
+    m_watcher.cancel();
+    m_wait->loop.quit();
+}
+
 bool TalkFutureWaiter::finishWaiting()
 {
     if (!m_wait->bWaiting)
         return false;
+    cancel();
     m_watcher.waitForFinished();
     const QFuture<bool> future = m_watcher.future();
     return future.resultCount() > 0 && future.result();

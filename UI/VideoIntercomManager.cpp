@@ -73,37 +73,82 @@ std::string decipherText(const QByteArray &cipher)
 
 } // namespace
 
-struct VideoIntercomManager::SetUpGate
+class VideoIntercomManager::Guard
 {
-    QMutex mutex;
-    QWaitCondition left;
-    int iRunning = 0; // guarded by mutex
+public:
+    explicit Guard(VideoIntercomManager *pEngine) : m_pEngine(pEngine) {}
+
+    // The engine, counted in; null once it is going.
+    VideoIntercomManager *enter()
+    {
+        QMutexLocker locker(&m_mutex);
+        if (!m_pEngine)
+            return nullptr;
+        ++m_iInside;
+        return m_pEngine;
+    }
+
+    // Counts in a thread that is already inside the engine.
+    void admit()
+    {
+        QMutexLocker locker(&m_mutex);
+        ++m_iInside;
+    }
+
+    void leave()
+    {
+        QMutexLocker locker(&m_mutex);
+        if (--m_iInside == 0)
+            m_left.wakeAll();
+    }
+
+    // The engine goes: nobody enters any more, and those inside are waited
+    // for. Only the guard's own mutex is held meanwhile: they may need the
+    // engine's to leave.
+    void shut()
+    {
+        QMutexLocker locker(&m_mutex);
+        m_pEngine = nullptr;
+        while (m_iInside > 0)
+            m_left.wait(&m_mutex);
+    }
+
+private:
+    QMutex m_mutex;
+    QWaitCondition m_left;
+    VideoIntercomManager *m_pEngine; // guarded by m_mutex
+    int m_iInside = 0;               // guarded by m_mutex
 };
 
-// Holds one running call set-up on the gate for as long as it lives.
+VideoIntercomManager::Pass::Pass(const std::shared_ptr<Guard> &pGuard) : m_pGuard(pGuard)
+{
+    if (m_pGuard)
+        m_pEngine = m_pGuard->enter();
+}
+
+VideoIntercomManager::Pass::~Pass()
+{
+    if (m_pEngine)
+        m_pGuard->leave();
+}
+
 class VideoIntercomManager::SetUpPass
 {
 public:
-    explicit SetUpPass(std::shared_ptr<SetUpGate> pGate) : m_pGate(std::move(pGate))
+    explicit SetUpPass(std::shared_ptr<Guard> pGuard) : m_pGuard(std::move(pGuard))
     {
-        QMutexLocker locker(&m_pGate->mutex);
-        ++m_pGate->iRunning;
+        m_pGuard->admit();
     }
-    ~SetUpPass()
-    {
-        QMutexLocker locker(&m_pGate->mutex);
-        if (--m_pGate->iRunning == 0)
-            m_pGate->left.wakeAll();
-    }
+    ~SetUpPass() { m_pGuard->leave(); }
     SetUpPass(const SetUpPass &) = delete;
     SetUpPass &operator=(const SetUpPass &) = delete;
 
 private:
-    const std::shared_ptr<SetUpGate> m_pGate;
+    const std::shared_ptr<Guard> m_pGuard;
 };
 
 VideoIntercomManager::VideoIntercomManager(QObject *parent)
-    : QObject(parent), m_pSetUpGate(std::make_shared<SetUpGate>())
+    : QObject(parent), m_pGuard(std::make_shared<Guard>(this))
 {
     QSystem *pSystem = QSystem::GetInstance();
     const bool bFirstFlag = pSystem->m_bServerCoreFlag1;
@@ -171,19 +216,12 @@ VideoIntercomManager::~VideoIntercomManager()
     stop();
     // stop() has ended the talk, so a set-up still inside the SDK's
     // StartTalk returns soon; it still uses the user agent, the mutex and
-    // the client map on its way out.
-    waitForSetUpsToLeave();
+    // the client map on its way out, as does a microphone frame being sent.
+    // A set-up still queued on the pool finds the guard shut and never
+    // enters.
+    m_pGuard->shut();
     m_pExternalCommand.reset();
     m_pSipTalkCore.reset();
-}
-
-void VideoIntercomManager::waitForSetUpsToLeave()
-{
-    // Only the gate's own mutex is held here: the set-ups need m_mutex to
-    // leave.
-    QMutexLocker locker(&m_pSetUpGate->mutex);
-    while (m_pSetUpGate->iRunning > 0)
-        m_pSetUpGate->left.wait(&m_pSetUpGate->mutex);
 }
 
 void VideoIntercomManager::start()
@@ -209,7 +247,10 @@ void VideoIntercomManager::stop()
     m_pSipTalkCore->setVICallCallBack(nullptr, nullptr);
     m_pSipTalkCore->Stop();
     if (m_pServerCore) {
+        // Both of the engine's callbacks: the server core keeps what is
+        // registered across its stop.
         m_pServerCore->delVICallCallBack(this);
+        m_pServerCore->setOperateNumCallBack(nullptr, this);
         m_pServerCore->Stop();
     }
 }
@@ -399,7 +440,7 @@ bool VideoIntercomManager::startTalk(int64_t devUniqueID, Corvex::MediaDataCallB
 {
     // First of the locals, so that it goes last: the set-up has then left
     // the engine.
-    const SetUpPass pass(m_pSetUpGate);
+    const SetUpPass pass(m_pGuard);
     if (!m_pSipTalkCore) {
         VI_WARNING("Q_NULLPTR == m_pSipTalkCore");
         return false;

@@ -46,8 +46,32 @@ class VideoIntercomManager : public QObject
     Q_OBJECT
 
 public:
+    // Work that reaches the engine from another thread (a call set-up queued
+    // on the thread pool, the microphone of a talk) holds the engine's guard,
+    // never the engine itself: the guard outlives the engine, and a Pass
+    // through it reaches the engine only while it exists. The engine's
+    // destructor shuts the guard and waits for every Pass that holds it.
+    class Guard;
+    class Pass
+    {
+    public:
+        explicit Pass(const std::shared_ptr<Guard> &pGuard);
+        ~Pass();
+        Pass(const Pass &) = delete;
+        Pass &operator=(const Pass &) = delete;
+
+        explicit operator bool() const { return m_pEngine != nullptr; }
+        VideoIntercomManager *operator->() const { return m_pEngine; }
+
+    private:
+        std::shared_ptr<Guard> m_pGuard;
+        VideoIntercomManager *m_pEngine = nullptr;
+    };
+
     explicit VideoIntercomManager(QObject *parent = nullptr);
     ~VideoIntercomManager() override;
+
+    std::shared_ptr<Guard> guard() const { return m_pGuard; }
 
     void start();
     void stop();
@@ -139,12 +163,10 @@ private:
     void clearCurrentTalk();
     void emitStateForClient(const void *pSipTalkClient, VideoIntercomState state);
     void emitStateForNumber(const std::string &strNumber, VideoIntercomState state);
-    void waitForSetUpsToLeave();
 
-    // Counts the call set-ups (startTalk) running on other threads, so that
-    // the destructor can wait for them to leave. Shared with each set-up, so
-    // that the one leaving last never touches a freed engine.
-    struct SetUpGate;
+    // Counts a call set-up (startTalk) on the guard while it runs, also one
+    // started on another thread with the engine itself, so that the
+    // destructor waits for it to leave.
     class SetUpPass;
 
     std::unique_ptr<Corvex::SipTalkCore> m_pSipTalkCore;
@@ -161,7 +183,7 @@ private:
     int m_iLocalPort = 0;
     std::string m_strOwnSipNum;
     int m_iServerCoreMode = 0;
-    std::shared_ptr<SetUpGate> m_pSetUpGate;
+    std::shared_ptr<Guard> m_pGuard;
     static int64_t steadyClockMs();
     RegisterClock m_registerClock{&VideoIntercomManager::steadyClockMs}; // guarded by m_mutex
 };

@@ -29,6 +29,11 @@ void setFirstFrameDelay(int ms)
     MediaState::setFirstFrameDelayMs(ms);
 }
 
+void setMicrophoneFrameInterval(int ms)
+{
+    MediaState::setMicrophoneFrameMs(ms);
+}
+
 QList<QRealPlayCtrl *> realPlayWidgets()
 {
     return MediaState::widgets();

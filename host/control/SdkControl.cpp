@@ -57,7 +57,7 @@ QStringList toList(const std::vector<std::string> &numbers)
 const bool g_resetRegistered = addResetHook("sdk", [] {
     for (const auto &agent : SdkWorld::agents())
         agent->stop();
-    core()->stop();
+    core()->reset();
     SdkWorld::reset();
 });
 

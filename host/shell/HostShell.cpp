@@ -3,6 +3,8 @@
 #include <KvPluginAPI/KvPluginAPI.h>
 #include <PluginHostControl.h>
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QWidget>
@@ -68,7 +70,8 @@ bool HostShell::start(const QString &pluginFile, Page &page)
 }
 
 // The module first releases what its page holds, then the host deletes the
-// page and drops the library.
+// page, lets the deferred deletes run while the module's code is still
+// loaded, and drops the library.
 void HostShell::shutDown()
 {
     if (m_pRoot) {
@@ -76,6 +79,7 @@ void HostShell::shutDown()
         m_pRoot = nullptr;
     }
     delete m_pPage.data();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (m_loader.isLoaded())
         m_loader.unload();
 }

@@ -6,12 +6,12 @@
 
 #include "VideoIntercomManager.h"
 
+#include <QueuedSignalCounter.h>
 #include <SdkControl.h>
 #include <WarningRecorder.h>
 
 #include <QCoreApplication>
 #include <QMutex>
-#include <QSignalSpy>
 #include <QStringList>
 #include <QTest>
 
@@ -36,15 +36,13 @@ inline std::unique_ptr<VideoIntercomManager> startedEngine()
 }
 
 // Adds the PC's client and waits until the SDK's registration result has
-// reached the engine's slot on this thread.
+// reached the engine's slot on this thread (the result is emitted on an SDK
+// thread; the engine's own queued slot runs before the counter's).
 inline bool registerPcClient(VideoIntercomManager &engine)
 {
-    QSignalSpy results(&engine, &VideoIntercomManager::sgnDealRegisterEvent);
+    QueuedSignalCounter results(&engine, &VideoIntercomManager::sgnDealRegisterEvent);
     engine.addClients({pcClientRecord()});
-    if (!results.wait(5000) && results.isEmpty())
-        return false;
-    QCoreApplication::sendPostedEvents();
-    return true;
+    return results.waitFor(1, 5000);
 }
 
 // A device entry straight in the server core.

@@ -9,7 +9,6 @@
 
 #include <QFile>
 #include <QSemaphore>
-#include <QSignalSpy>
 #include <QTest>
 #include <QThread>
 
@@ -178,15 +177,20 @@ private slots:
         SdkControl::setRegisterAnswer(SdkControl::RegisterAnswer::Online, 200);
         // Outlive the engine, whose SDK thread writes them.
         std::atomic<Qt::HANDLE> resultThread{nullptr};
+        std::atomic<const void *> resultHandle{nullptr};
+        std::atomic<bool> resultOnline{false};
+        std::atomic<int> results{0};
         QSemaphore resultEmitted;
         auto engine = EngineTest::startedEngine();
         QVERIFY(EngineTest::addSipEntry("1001", 11));
 
-        QSignalSpy results(engine.get(), &VideoIntercomManager::sgnDealRegisterEvent);
         connect(
             engine.get(), &VideoIntercomManager::sgnDealRegisterEvent, this,
-            [&resultThread, &resultEmitted](const void *, bool) {
+            [&](const void *pClient, bool bOnline) {
+                resultHandle = pClient;
+                resultOnline = bOnline;
                 resultThread = QThread::currentThreadId();
+                ++results;
                 resultEmitted.release();
             },
             Qt::DirectConnection);
@@ -207,9 +211,9 @@ private slots:
         // Waits without running this thread's events: the result has been
         // emitted on the SDK thread, but its slot is still queued here.
         QVERIFY(resultEmitted.tryAcquire(1, 5000));
-        QCOMPARE(results.size(), 1);
-        QVERIFY(results[0][0].value<void *>() == registers[0].client);
-        QCOMPARE(results[0][1].toBool(), true);
+        QCOMPARE(results.load(), 1);
+        QVERIFY(resultHandle.load() == registers[0].client);
+        QCOMPARE(resultOnline.load(), true);
         QVERIFY(resultThread.load() != nullptr);
         QVERIFY(resultThread.load() != QThread::currentThreadId());
         {
@@ -350,7 +354,7 @@ private slots:
         int64_t nowMs = 5000; // outlives the engine, which reads it until it is gone
         auto engine = EngineTest::startedEngine();
         engine->setRegisterClock([&nowMs] { return nowMs; });
-        QSignalSpy results(engine.get(), &VideoIntercomManager::sgnDealRegisterEvent);
+        QueuedSignalCounter results(engine.get(), &VideoIntercomManager::sgnDealRegisterEvent);
 
         PannelDeviceInfo noHandle, unconfirmed, confirmed, offline;
         noHandle.devUniqueID = 1;
@@ -367,7 +371,7 @@ private slots:
         engine->addClients({confirmed});
         SdkControl::setRegisterAnswer(SdkControl::RegisterAnswer::Offline, 0);
         engine->addClients({offline});
-        QTRY_COMPARE_WITH_TIMEOUT(results.size(), 2, 5000);
+        QVERIFY(results.waitFor(2, 5000));
         // A result that names no client leaves the one without a handle
         // unregistered, so the check below retries it.
         Corvex::VtRegisterNotifyData online{};
@@ -483,6 +487,27 @@ private slots:
         engine.reset();
         QVERIFY(SdkControl::callCount(QStringLiteral("Stop")) >= 3);
         QCOMPARE(SdkControl::userAgentCount(), 0);
+    }
+
+    // The server core keeps its callbacks across its stop: an engine that
+    // has stopped and gone must have removed both of its own, or the next
+    // engine's start has the core call into it (its SIP-number report for
+    // the new PC entry, say).
+    void stopLeavesNoCallbackInTheServerCore()
+    {
+        HostSandbox host;
+        {
+            auto first = EngineTest::startedEngine();
+            first->stop();
+        }
+        auto engine = EngineTest::startedEngine();
+        QueuedSignalCounter operations(engine.get(), &VideoIntercomManager::sgnOperateNumChanage);
+        QVERIFY(EngineTest::addSipEntry("1001", 11));
+        QVERIFY(SdkControl::reportDeviceSipState(QStringLiteral("1001"), true));
+        QVERIFY(operations.waitFor(1, 5000));
+        QCOMPARE(SdkControl::serverCallbackCount(), 2);
+        engine->stop();
+        QCOMPARE(SdkControl::serverCallbackCount(), 0);
     }
 };
 

@@ -9,8 +9,9 @@
 #include <KvGUI/KvMessageBox.h>
 #include <VIGraphicsScene.h>
 
+#include <QApplication>
 #include <QPushButton>
-#include <QSignalSpy>
+#include <QTimer>
 #include <QTranslator>
 
 using namespace EventsTest;
@@ -250,6 +251,51 @@ private slots:
         QCOMPARE(m_rows->rows.size(), 0);
     }
 
+    // The operator confirms while the host takes the page away under the
+    // open question (its unload, or its delete): the command then changes no
+    // door and lists nothing, and nothing runs on the page that is gone.
+    void pageTakenAwayDuringTheQuestion_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("always open, page deleted") << "btnNormallyOpen" << true;
+        QTest::newRow("reset, page deleted") << "btnRestore" << true;
+        QTest::newRow("always open, page unloaded") << "btnNormallyOpen" << false;
+    }
+
+    void pageTakenAwayDuringTheQuestion()
+    {
+        QFETCH(QString, button);
+        QFETCH(bool, deleted);
+        check("Garage");
+        KestravaControl::setMessageBoxInteractive(true);
+        bool answered = false;
+        // Runs in the question's own event loop.
+        QTimer::singleShot(0, [&] {
+            QWidget *box = QApplication::activeModalWidget();
+            QPushButton *confirm =
+                box ? box->findChild<QPushButton *>(QStringLiteral("kvConfirm")) : nullptr;
+            if (!confirm)
+                return;
+            confirm->click();
+            answered = true;
+            if (deleted)
+                m_site->page.reset();
+            else
+                m_site->page->UnInit();
+        });
+        if (!deleted)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("shut down"));
+        m_site->page->findChild<QPushButton *>(button)->click();
+        KestravaControl::setMessageBoxInteractive(false);
+
+        QVERIFY(answered);
+        QCOMPARE(!m_site->page, deleted);
+        QCOMPARE(KestravaControl::doorCommands().size(), size_t(0));
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(m_rows->rows.size(), 0);
+    }
+
     void nothingToCommand_data()
     {
         QTest::addColumn<QString>("checked");
@@ -358,14 +404,30 @@ private slots:
     // A deletion answer is passed on whatever its result.
     void deletionAnswer()
     {
-        QSignalSpy deleted(m_site->page.get(), &KestravaCenterWidget::sgnDelDevResponse);
+        // Emitted on the host's thread: the answers are taken here, through a
+        // queued connection to an object of this thread.
+        struct Answer
+        {
+            int result;
+            int64_t device;
+            int type;
+            bool fromHost;
+        };
+        QObject receiver;
+        QVector<Answer> deleted;
+        connect(
+            m_site->page.get(), &KestravaCenterWidget::sgnDelDevResponse, &receiver,
+            [&deleted](int iResult, int64_t devUniqueID, int iDeviceType, bool bSgnFlg) {
+                deleted.append({iResult, devUniqueID, iDeviceType, bSgnFlg});
+            },
+            Qt::QueuedConnection);
         QVERIFY(KestravaControl::deleteDevice(104, 9));
         QVERIFY(KestravaControl::waitDeviceDeliveries());
-        QTRY_COMPARE_WITH_TIMEOUT(deleted.count(), 1, 5000);
-        QCOMPARE(deleted.first().at(0).toInt(), 9);
-        QCOMPARE(deleted.first().at(1).value<int64_t>(), int64_t(104));
-        QCOMPARE(deleted.first().at(2).toInt(), 13);
-        QCOMPARE(deleted.first().at(3).toBool(), true);
+        QTRY_COMPARE_WITH_TIMEOUT(deleted.size(), 1, 5000);
+        QCOMPARE(deleted.first().result, 9);
+        QCOMPARE(deleted.first().device, int64_t(104));
+        QCOMPARE(deleted.first().type, 13);
+        QCOMPARE(deleted.first().fromHost, true);
     }
 };
 

@@ -12,6 +12,7 @@
 #include <DeviceControl.h>
 #include <HostSandbox.h>
 #include <PluginHostControl.h>
+#include <QueuedSignalCounter.h>
 #include <SdkControl.h>
 #include <SystemControl.h>
 #include <Wait.h>
@@ -117,9 +118,10 @@ public:
         VideoIntercomManager *engine = page->findChild<VideoIntercomManager *>();
         ok = engine && ok;
         if (engine) {
-            QSignalSpy registered(engine, &VideoIntercomManager::sgnDealRegisterEvent);
-            ok = (registered.wait(5000) || !registered.isEmpty()) && ok;
-            QCoreApplication::sendPostedEvents();
+            // Emitted on an SDK thread; the engine's own queued slot has run
+            // when the count moves.
+            QueuedSignalCounter registered(engine, &VideoIntercomManager::sgnDealRegisterEvent);
+            ok = registered.waitFor(1, 5000) && ok;
         }
         m_ready = ok;
     }

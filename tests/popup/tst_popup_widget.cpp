@@ -712,8 +712,9 @@ void tst_PopupWidget::destroyDialPad()
     QPointer<CQuickDialPadDialog> pad = dialPad();
     click(m_popup);
     m_popup->DestroyDialPad();
-    QVERIFY(!pad->isVisible());
-    QTRY_VERIFY_WITH_TIMEOUT(!pad, 2000);
+    // Gone at once, not on a later pass: it lives under the host window,
+    // which the module's unload may leave behind.
+    QVERIFY(!pad);
     // Without a dial pad the popup still answers and places nothing.
     QVERIFY(m_popup->IsMissedListEmpty());
     m_popup->RemoveMissedRecord(kDevice);

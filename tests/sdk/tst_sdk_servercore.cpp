@@ -373,7 +373,11 @@ private slots:
         QCOMPARE(slow.entered.load(), 1);
     }
 
-    void stopJoinsAndDropsCallbacks()
+    // Stop joins the core's thread but keeps the callbacks, as a real SDK
+    // may: only their removal drops them, so a user that forgets to remove
+    // its callback is called again once the core runs anew. A fresh host
+    // starts with none.
+    void stopJoinsAndKeepsCallbacks()
     {
         Seen &seen = *m_first;
         m_core->setVICallCallBack(onServerCall, &seen);
@@ -381,9 +385,18 @@ private slots:
         QCOMPARE(Sdk::serverCallbackCount(), 2);
         m_core->Stop();
         QVERIFY(!Sdk::serverRunning());
-        QCOMPARE(Sdk::serverCallbackCount(), 0);
+        QCOMPARE(Sdk::serverCallbackCount(), 2);
         QVERIFY(!Sdk::reportDeviceSipState("1001", true, 200));
         QCOMPARE(seen.count(), 0);
+
+        QCOMPARE(m_core->Start(), 0);
+        tagSIP_NUMADNDEV_INFO e = entry("1001", 11, EM_SIPDEV_ZELK);
+        QCOMPARE(m_core->OperateOneSipDev(e), 0);
+        QVERIFY(Sdk::reportDeviceSipState("1001", true));
+        QVERIFY(KestravaControl::waitFor([&] { return seen.count() == 2; }, 5000));
+
+        m_sandbox = std::make_unique<HostSandbox>();
+        QCOMPARE(Sdk::serverCallbackCount(), 0);
     }
 
 private:

@@ -206,26 +206,34 @@ private slots:
     void rejectsAnIntervalBelowOneMillisecond()
     {
         QFETCH(int, interval);
+        // Counted on the timer's thread, read here; outlives the timer.
+        QAtomicInt ticks;
         ThreadTimer timer;
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("interval .* below 1 ms"));
         QVERIFY(!timer.InitTmer(interval));
         // The interval kept is the default second, so nothing ticks soon.
-        QSignalSpy spy(&timer, &ThreadTimer::SignalThreadRun);
+        connect(
+            &timer, &ThreadTimer::SignalThreadRun, &timer, [&ticks] { ticks.ref(); },
+            Qt::DirectConnection);
         timer.Start();
         QTest::qWait(100);
-        QCOMPARE(spy.count(), 0);
+        QCOMPARE(ticks.loadAcquire(), 0);
     }
 
     void aNewIntervalTakesEffectWhileRunning()
     {
+        // Counted on the timer's thread, read here; outlives the timer.
+        QAtomicInt ticks;
         ThreadTimer timer;
         timer.InitTmer(100000);
-        QSignalSpy spy(&timer, &ThreadTimer::SignalThreadRun);
+        connect(
+            &timer, &ThreadTimer::SignalThreadRun, &timer, [&ticks] { ticks.ref(); },
+            Qt::DirectConnection);
         timer.Start();
         QTest::qWait(30);
-        QCOMPARE(spy.count(), 0);
+        QCOMPARE(ticks.loadAcquire(), 0);
         timer.InitTmer(10);
-        QTRY_VERIFY_WITH_TIMEOUT(spy.count() >= 2, 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(ticks.loadAcquire() >= 2, 2000);
     }
 
 private:

@@ -6,6 +6,7 @@
 
 #include <HostSandbox.h>
 #include <MediaControl.h>
+#include <QueuedSignalCounter.h>
 #include <SdkControl.h>
 #include <WarningRecorder.h>
 
@@ -57,10 +58,11 @@ public:
         PannelDeviceInfo pc;
         pc.devUniqueID = -1;
         pc.eVICallStatus = VICallStatus_Unregistered;
-        QSignalSpy registered(engine.get(), &VideoIntercomManager::sgnDealRegisterEvent);
+        // Emitted on an SDK thread; the engine's own queued slot has run when
+        // the count moves.
+        QueuedSignalCounter registered(engine.get(), &VideoIntercomManager::sgnDealRegisterEvent);
         engine->addClients({pc});
-        const bool answered = registered.wait(5000) || !registered.isEmpty();
-        QCoreApplication::sendPostedEvents();
+        const bool answered = registered.waitFor(1, 5000);
         m_ready = host.isValid() && added && answered;
     }
 

@@ -1,5 +1,6 @@
 #include "TalkTestSite.h"
 
+#include <BusyPool.h>
 #include <PluginHostControl.h>
 #include <SystemControl.h>
 #include <TimerTicks.h>
@@ -290,16 +291,17 @@ private slots:
 
     // The operator closes the window (or the page destroys it) while the
     // call is being set up. Either the engine already holds the talk when the
-    // window hangs up, or the set-up has not reached the engine yet and
-    // succeeds afterwards; in both cases no talk may stay up.
+    // window hangs up, or the set-up still waits for a worker of the pool:
+    // then it never runs, and nothing reaches the SDK. In both cases no talk
+    // may stay up, and the window's wait ends at once.
     void endingTheWindowDuringTheSetUpLeavesNoTalk_data()
     {
         QTest::addColumn<bool>("destroy");
         QTest::addColumn<bool>("lateSuccess");
         QTest::newRow("closed, set-up in the engine") << false << false;
-        QTest::newRow("closed, engine reports success late") << false << true;
+        QTest::newRow("closed, set-up still queued") << false << true;
         QTest::newRow("destroyed, set-up in the engine") << true << false;
-        QTest::newRow("destroyed, engine reports success late") << true << true;
+        QTest::newRow("destroyed, set-up still queued") << true << true;
     }
 
     void endingTheWindowDuringTheSetUpLeavesNoTalk()
@@ -312,8 +314,7 @@ private slots:
         QSignalSpy records(window.get(), &TalkDialog::sgnSaveVIRec);
         QSignalSpy closes(window.get(), &TalkDialog::sgnClose);
 
-        // A late success: the worker only gets to run once the window has
-        // hung up, so the engine does not know the talk yet at that moment.
+        // Still queued: the only worker is busy until the window has hung up.
         QThreadPool *pool = QThreadPool::globalInstance();
         const int poolSize = pool->maxThreadCount();
         QSemaphore blockerStarted;
@@ -333,15 +334,17 @@ private slots:
 
         TalkDialog *raw = window.get();
         QTimer::singleShot(lateSuccess ? 20 : 300, raw, [&] {
-            if (destroy)
+            if (destroy) {
                 window.release()->deleteLater();
-            else
+            } else {
                 raw->close();
-            releaseBlocker.release();
+                releaseBlocker.release();
+            }
         });
         QElapsedTimer setUp;
         setUp.start();
         const bool placed = raw->startVideoIntercom();
+        releaseBlocker.release();
         blocker.waitForFinished();
         pool->setMaxThreadCount(poolSize);
 
@@ -349,8 +352,12 @@ private slots:
         QVERIFY(setUp.elapsed() < 4000);
         QVERIFY(!talkStands());
         QVERIFY(SdkControl::talksInSetUp().isEmpty());
-        QCOMPARE(SdkControl::callCount(QStringLiteral("StartTalk")), 1);
-        QVERIFY(SdkControl::callCount(QStringLiteral("StopTalk")) >= 1);
+        if (lateSuccess) {
+            QCOMPARE(SdkControl::callCount(QStringLiteral("StartTalk")), 0);
+        } else {
+            QCOMPARE(SdkControl::callCount(QStringLiteral("StartTalk")), 1);
+            QVERIFY(SdkControl::callCount(QStringLiteral("StopTalk")) >= 1);
+        }
         QCOMPARE(records.count(), 1);
         QCOMPARE(recordAt(records, 0).emStatus, TarvelModel::VIStatus_Failed);
         QVERIFY(closes.isEmpty());
@@ -415,6 +422,58 @@ private slots:
         QCOMPARE(records.count(), 1);
         QCOMPARE(recordAt(records, 0).emStatus, TarvelModel::VIStatus_Failed);
         QVERIFY(closes.isEmpty());
+    }
+
+    // The pool is busy (the host shares it), so the set-up still waits in its
+    // queue when the engine goes from inside the window's wait, and maybe the
+    // window after it. The set-up must never run: neither on the worker once
+    // the pool frees up, nor on this thread when the window's end waits for
+    // it; nothing reaches the SDK.
+    void aQueuedSetUpNeverRunsOnceTheEngineIsGone_data()
+    {
+        QTest::addColumn<QString>("teardown");
+        QTest::newRow("window finished, engine gone, window released") << "unload";
+        QTest::newRow("engine gone, the pool frees up") << "engine";
+        QTest::newRow("engine gone, window destroyed") << "destroy";
+    }
+
+    void aQueuedSetUpNeverRunsOnceTheEngineIsGone()
+    {
+        QFETCH(QString, teardown);
+        Site site;
+        QVERIFY(site.isReady());
+        SdkControl::setStartTalkResult(0, 0);
+        auto window = site.makeWindow();
+        QSignalSpy records(window.get(), &TalkDialog::sgnSaveVIRec);
+        BusyPool pool;
+        QVERIFY(pool.isBusy());
+
+        TalkDialog *raw = window.get();
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [&] {
+                if (teardown == QLatin1String("unload"))
+                    raw->finishAndClose();
+                site.engine->stop();
+                site.engine.reset();
+                if (teardown == QLatin1String("unload"))
+                    window.release()->deleteLater();
+                else if (teardown == QLatin1String("destroy"))
+                    window.reset();
+                else
+                    pool.release();
+            },
+            Qt::QueuedConnection);
+        QVERIFY(!raw->startVideoIntercom());
+        QVERIFY(pool.release());
+
+        QCOMPARE(SdkControl::callCount(QStringLiteral("StartTalk")), 0);
+        QVERIFY(!talkStands());
+        if (window) {
+            QCOMPARE(records.count(), 1);
+            window.reset();
+        }
+        QCOMPARE(SdkControl::mediaFrameCount(), 0);
     }
 };
 

@@ -1,5 +1,6 @@
 #include "TalkTestSite.h"
 
+#include <MediaControl.h>
 #include <PluginHostControl.h>
 #include <SystemControl.h>
 
@@ -298,6 +299,33 @@ private slots:
 
         button(*window, "btnMicrophoneMute")->click();
         QTRY_VERIFY_WITH_TIMEOUT(SdkControl::sendTalkCount() > sent + 2, 3000);
+    }
+
+    // The engine goes while a talk's microphone runs, its frames coming one
+    // after the other: the microphone's thread reaches the engine only
+    // while it exists (not in the middle of its destruction), sends nothing
+    // once it has gone, and the window ends the call without it.
+    void theEngineGoingWhileTheMicrophoneRuns()
+    {
+        Site site;
+        QVERIFY(site.isReady());
+        setMicrophoneFrameInterval(0);
+        auto window = answeredCall(site);
+        QVERIFY(window);
+        QTRY_VERIFY_WITH_TIMEOUT(SdkControl::sendTalkCount() >= 100, 3000);
+
+        WarningRecorder recorder;
+        site.engine.reset();
+        const int sent = SdkControl::sendTalkCount();
+        const qint64 captured = videoStateOf(*window).microphoneFrames;
+        QTRY_VERIFY_WITH_TIMEOUT(videoStateOf(*window).microphoneFrames > captured + 100, 3000);
+        QCOMPARE(SdkControl::sendTalkCount(), sent);
+        QVERIFY2(!recorder.warnings().contains(QStringLiteral("Q_NULLPTR == m_pSipTalkCore")),
+                 "a frame reached the engine while it was being destroyed");
+
+        window->close();
+        QVERIFY(!videoStateOf(*window).microphoneRunning);
+        QVERIFY(SdkControl::standingTalks().isEmpty());
     }
 };
 

@@ -173,6 +173,13 @@ void ServerCorePrivate::stop()
     running = false;
     entries.clear();
     rules.clear();
+}
+
+void ServerCorePrivate::reset()
+{
+    stop();
+    std::lock_guard<std::recursive_mutex> dispatching(dispatchLock);
+    std::lock_guard<std::mutex> locker(lock);
     callListeners.clear();
     numListeners.clear();
 }
@@ -181,7 +188,7 @@ CVideoIntercomServerCore::CVideoIntercomServerCore() : d(new ServerCorePrivate) 
 
 CVideoIntercomServerCore::~CVideoIntercomServerCore()
 {
-    d->stop();
+    d->reset();
 }
 
 CVideoIntercomServerCore *CVideoIntercomServerCore::Instance(int)

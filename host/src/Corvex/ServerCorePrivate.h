@@ -40,7 +40,11 @@ public:
     // With a timeout, waits that long for the report to be delivered.
     void reportHandledCall(const std::string &caller, int status, int start, int duration,
                            int timeoutMs = -1);
+    // Stops the thread and forgets the entries and rules. The callbacks stay
+    // registered, as with a real SDK: only their own removal drops them.
     void stop();
+    // A fresh core for a new host: stopped, with no callbacks.
+    void reset();
 
     mutable std::mutex lock;
     std::recursive_mutex dispatchLock;

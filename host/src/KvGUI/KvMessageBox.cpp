@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMutexLocker>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -70,11 +71,13 @@ QPixmap messageIcon(const HostTheme &theme, bool question)
 
 int runBox(QWidget *parent, const QString &title, const QString &text, int buttons)
 {
-    KvDialog box(parent, 1);
-    box.SetTitle(title);
-    box.setObjectName(QStringLiteral("KvMessageBox"));
+    // On the heap and watched: the parent may be destroyed while the box is
+    // open, and the box with it; the answer given so far stands.
+    const QPointer<KvDialog> box = new KvDialog(parent, 1);
+    box->SetTitle(title);
+    box->setObjectName(QStringLiteral("KvMessageBox"));
     const HostTheme theme = HostTheme::current();
-    QWidget *central = box.GetCentralWidget();
+    QWidget *central = box->GetCentralWidget();
     central->setStyleSheet(theme.css(
         QStringLiteral("QLabel#kvMessageText { color: @text; font-size: 13px; }"
                        "QPushButton { min-width: 80px; min-height: 26px; border-radius: 3px;"
@@ -102,9 +105,10 @@ int runBox(QWidget *parent, const QString &title, const QString &text, int butto
     auto addButton = [&](int value, const QString &caption, const char *name) {
         auto *button = new QPushButton(caption, central);
         button->setObjectName(QLatin1String(name));
-        QObject::connect(button, &QPushButton::clicked, &box, [&box, &answer, value] {
+        KvDialog *dialog = box;
+        QObject::connect(button, &QPushButton::clicked, dialog, [dialog, &answer, value] {
             answer = value;
-            box.accept();
+            dialog->accept();
         });
         buttonRow->addWidget(button);
     };
@@ -121,7 +125,8 @@ int runBox(QWidget *parent, const QString &title, const QString &text, int butto
     layout->addLayout(row);
     layout->addLayout(buttonRow);
 
-    box.exec();
+    box->exec();
+    delete box.data();
     return answer;
 }
 

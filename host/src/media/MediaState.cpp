@@ -11,6 +11,7 @@ struct State
     QMutex lock;
     QMap<QString, int> failures;
     int firstFrameDelayMs = 60;
+    int microphoneFrameMs = 20;
     QList<QRealPlayCtrl *> widgets;
     QList<QMiniLocalRecordPlayer *> players;
 };
@@ -61,6 +62,20 @@ void setFirstFrameDelayMs(int ms)
     s.firstFrameDelayMs = qMax(0, ms);
 }
 
+int microphoneFrameMs()
+{
+    State &s = state();
+    QMutexLocker locker(&s.lock);
+    return s.microphoneFrameMs;
+}
+
+void setMicrophoneFrameMs(int ms)
+{
+    State &s = state();
+    QMutexLocker locker(&s.lock);
+    s.microphoneFrameMs = qMax(0, ms);
+}
+
 void addWidget(QRealPlayCtrl *widget)
 {
     State &s = state();
@@ -109,6 +124,7 @@ void reset()
     QMutexLocker locker(&s.lock);
     s.failures.clear();
     s.firstFrameDelayMs = 60;
+    s.microphoneFrameMs = 20;
 }
 
 } // namespace MediaState

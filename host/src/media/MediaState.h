@@ -20,6 +20,10 @@ void clearFailures();
 int firstFrameDelayMs();
 void setFirstFrameDelayMs(int ms);
 
+// Time between two microphone frames; 0 delivers them without a pause.
+int microphoneFrameMs();
+void setMicrophoneFrameMs(int ms);
+
 void addWidget(QRealPlayCtrl *widget);
 void removeWidget(QRealPlayCtrl *widget);
 QList<QRealPlayCtrl *> widgets();

@@ -37,7 +37,8 @@ void MicrophoneThread::start(AudioCodecCallback callback, void *user)
         std::lock_guard<std::mutex> guard(m_lock);
         m_stop = false;
     }
-    m_thread = std::thread([this, callback, user] { run(callback, user); });
+    const int frameMs = MediaState::microphoneFrameMs();
+    m_thread = std::thread([this, callback, user, frameMs] { run(callback, user, frameMs); });
 }
 
 void MicrophoneThread::stop()
@@ -52,17 +53,17 @@ void MicrophoneThread::stop()
     m_thread.join();
 }
 
-void MicrophoneThread::run(AudioCodecCallback callback, void *user)
+void MicrophoneThread::run(AudioCodecCallback callback, void *user, int frameMs)
 {
     // A quiet 440 Hz tone, so that a listener at the far end hears something.
     char frame[kMicFrameBytes];
     int sample = 0;
     auto next = std::chrono::steady_clock::now();
     for (;;) {
-        next += std::chrono::milliseconds(kMicFrameMs);
+        next += std::chrono::milliseconds(frameMs);
         // A consumer that fell far behind gets no burst of frames to catch up.
         const auto now = std::chrono::steady_clock::now();
-        if (now > next + std::chrono::milliseconds(5 * kMicFrameMs))
+        if (now > next + std::chrono::milliseconds(5 * frameMs))
             next = now;
         {
             std::unique_lock<std::mutex> guard(m_lock);

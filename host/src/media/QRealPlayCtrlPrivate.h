@@ -28,7 +28,7 @@ public:
     qint64 framesDelivered() const { return m_frames.load(); }
 
 private:
-    void run(AudioCodecCallback callback, void *user);
+    void run(AudioCodecCallback callback, void *user, int frameMs);
 
     std::thread m_thread;
     std::mutex m_lock;
