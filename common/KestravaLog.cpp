@@ -1,0 +1,3 @@
+#include "KestravaLog.h"
+
+Q_LOGGING_CATEGORY(lcKestrava, "kestrava")

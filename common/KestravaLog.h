@@ -1,0 +1,16 @@
+#pragma once
+
+#include <trel/trel.h>
+
+#include <QLoggingCategory>
+
+// The module's diagnostics. Warnings go to the toolkit's log under one
+// category, with the source file, line and function that the toolkit's
+// message context carries (kept in every build type); the host's print log
+// gets the same source place through KV_PRINT_LOG.
+Q_DECLARE_LOGGING_CATEGORY(lcKestrava)
+
+// One line in the host's print log, from the place that calls it, with an
+// empty tag: KV_PRINT_LOG(trel::LOG_INFO, "format", arguments...).
+#define KV_PRINT_LOG(level, ...)                                                                   \
+    trel::DPrintLog::instance()->Log(__FILE__, __LINE__, Q_FUNC_INFO, "", (level), __VA_ARGS__)
