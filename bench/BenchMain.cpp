@@ -228,6 +228,8 @@ int runParent(const QCommandLineParser &args)
                 QStringLiteral("door poll tick, GUI thread (ms)"), 2);
     printSeries(results, QStringLiteral("ops.flush_ms"),
                 QStringLiteral("100 call records at once: flush, cells included (ms)"), 2);
+    printSeries(results, QStringLiteral("ops.flush_idle_ms"),
+                QStringLiteral("100 call records at once: until idle, repaint included (ms)"), 2);
     printSeries(results, QStringLiteral("ops.ring_ms"),
                 QStringLiteral("invitation to ringing (ms), min / median / p99 / max"), 3, true);
     const QVector<int> eventRows =

@@ -130,7 +130,11 @@ int measureDoorPoll(BenchSite &site, const OpsOptions &options)
     emitNote(QStringLiteral("door_channels"), QString::number(channels));
     for (int i = 0; i < options.ticks; ++i) {
         const int before = queryCommands();
-        const double ms = timeAction([&site] { site.page()->OnGetDoorStatus(); });
+        // The tick itself; the answers come later from the host's thread.
+        QElapsedTimer timer;
+        timer.start();
+        site.page()->OnGetDoorStatus();
+        const double ms = msSince(timer);
         emitSample(QStringLiteral("door_queries"), queryCommands() - before);
         emitSample(QStringLiteral("door_tick_ms"), ms);
         KestravaControl::waitDoorDeliveries();
@@ -178,8 +182,13 @@ int measureRecordFlush(BenchSite &site, const OpsOptions &options)
     FlushTimer flush(model);
     for (int run = 0; run < options.flushes; ++run) {
         int counted = 0;
+        double shownMs = 0;
+        // Connected after the table's own connection: runs once its cells are there.
         const QMetaObject::Connection connection = QObject::connect(
-            model, &CVIRecordModel::sgnRowCountChanged, model, [&counted](int) { ++counted; });
+            model, &CVIRecordModel::sgnRowCountChanged, model, [&counted, &shownMs, &flush](int) {
+                ++counted;
+                shownMs = msSince(flush.timer());
+            });
         // Wait out a tick first, so that all 100 arrive between two ticks.
         flush.arm();
         KestravaControl::waitFor([&flush] { return flush.timer().isValid(); }, 3000);
@@ -187,10 +196,17 @@ int measureRecordFlush(BenchSite &site, const OpsOptions &options)
         flush.arm();
         for (int i = 0; i < 100; ++i)
             model->AddRecord(makeRecord(site.stations().at(i % site.stations().size()), i));
-        if (!KestravaControl::waitFor([&counted] { return counted > 0; }, 3000))
-            return fail(QStringLiteral("the records were not shown"));
+        QElapsedTimer waited;
+        waited.start();
+        while (counted == 0) {
+            if (waited.elapsed() > 3000)
+                return fail(QStringLiteral("the records were not shown"));
+            QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents |
+                                                                QEventLoop::WaitForMoreEvents);
+        }
         drainEvents();
-        emitSample(QStringLiteral("flush_ms"), msSince(flush.timer()));
+        emitSample(QStringLiteral("flush_ms"), shownMs);
+        emitSample(QStringLiteral("flush_idle_ms"), msSince(flush.timer()));
         QObject::disconnect(connection);
     }
     return 0;
