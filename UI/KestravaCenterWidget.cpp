@@ -128,6 +128,10 @@ KestravaCenterWidget::KestravaCenterWidget(QWidget *parent)
     m_bOutgoingCall = false;
     m_pVideoTalkDataManager = TarvelModel::VideoTalkDataManager::GetInstance();
 
+    m_refreshTimer.setSingleShot(true);
+    m_refreshTimer.setInterval(0);
+    connect(&m_refreshTimer, &QTimer::timeout, this, &KestravaCenterWidget::RefreshIfStale);
+
     if (!checkFtpProcess())
         StartDetachedProcess(QString::fromLatin1(kCompanionProgram), QStringList());
 }
@@ -484,6 +488,9 @@ void KestravaCenterWidget::UnInit()
 
     m_eventFlushTimer.stop();
     m_doorStateTimer.stop();
+    // The device tree and the data it reads are gone: no refresh may follow.
+    m_refreshTimer.stop();
+    m_bShownDevicesStale = false;
 }
 
 int KestravaCenterWidget::RingTimeoutMs() const
@@ -604,6 +611,7 @@ void KestravaCenterWidget::RecordListAdd(const TarvelModel::VIRecordInfo &viRecI
 
 void KestravaCenterWidget::OnGroupTreeClick(const QModelIndex &iIndex, int iMouseButton)
 {
+    RefreshIfStale();
     if (iMouseButton != Qt::LeftButton || !m_pTreeCtrl)
         return;
     QStandardItem *pItem = m_pTreeCtrl->GetItem(iIndex);
@@ -660,6 +668,9 @@ void KestravaCenterWidget::RefreshDevicesForNode(int iNodeType, int64_t iNodeID)
 
 void KestravaCenterWidget::OnFilterChanged()
 {
+    // This is the refresh that the reports asked for.
+    m_bShownDevicesStale = false;
+    m_refreshTimer.stop();
     trel::DMutexLocker locker(m_nodeMutex);
     SelectDefaultNode();
     m_setNodeDevIds = GetDeviceIDByTreeNodeType(m_iNodeType, m_iNodeID);
@@ -670,6 +681,7 @@ void KestravaCenterWidget::OnFilterChanged()
 
 void KestravaCenterWidget::OnDevStatusComboChanged(int)
 {
+    RefreshIfStale();
     RebuildDeviceMap(m_setNodeDevIds);
     FilterShownDevices();
     ResetPagerAndShow();
@@ -688,12 +700,14 @@ void KestravaCenterWidget::OnDevTypeSelectAll()
 
 void KestravaCenterWidget::OnPerPage(int nCount)
 {
+    RefreshIfStale();
     ResetPager(1, static_cast<int>(m_mapShownDevices.size()));
     ShowPage(nCount, 1);
 }
 
 void KestravaCenterWidget::OnPage(int nPage)
 {
+    RefreshIfStale();
     ShowPage(ui->wgtPageManager->GetNumPerPage(), nPage);
 }
 
@@ -803,6 +817,19 @@ void KestravaCenterWidget::ShowPage(int iPerPage, int iPage)
     PanelSetDevices(GetPageDevices(iPerPage, iPage));
 }
 
+void KestravaCenterWidget::MarkShownDevicesStale()
+{
+    m_bShownDevicesStale = true;
+    if (!m_refreshTimer.isActive())
+        m_refreshTimer.start();
+}
+
+void KestravaCenterWidget::RefreshIfStale()
+{
+    if (m_bShownDevicesStale)
+        OnFilterChanged();
+}
+
 void KestravaCenterWidget::CollapseGroupNodes()
 {
     if (!m_pTreeCtrl)
@@ -898,7 +925,8 @@ void KestravaCenterWidget::OnDealWithUpdateDevFinishResponse(int64_t devUniqueID
         m_vecAllDevices.append(record);
         pDevice->Release();
     }
-    OnFilterChanged();
+    // Start-up brings one report per device: they share one refresh.
+    MarkShownDevicesStale();
 }
 
 void KestravaCenterWidget::OnDealWithDelDevResponse(int iResult, int64_t devUniqueID,
@@ -906,6 +934,7 @@ void KestravaCenterWidget::OnDealWithDelDevResponse(int iResult, int64_t devUniq
 {
     if (iResult != 0)
         return;
+    RefreshIfStale();
     for (int i = 0; i < m_vecAllDevices.size(); ++i) {
         if (m_vecAllDevices.at(i).devUniqueID == devUniqueID) {
             m_vecAllDevices.remove(i);
@@ -943,6 +972,7 @@ void KestravaCenterWidget::OnDealWithDelDevResponse(int iResult, int64_t devUniq
 void KestravaCenterWidget::OnModifyDevice(const int64_t devUniqueID, std::string strDeviceName,
                                           std::string strDeviceIP, int nDevicePort)
 {
+    RefreshIfStale();
     PanelSetDeviceName(devUniqueID, QString::fromStdString(strDeviceName));
     PannelDeviceInfo *pRecord = FindDevice(devUniqueID);
     if (!pRecord)
@@ -958,6 +988,7 @@ void KestravaCenterWidget::OnModifyDevice(const int64_t devUniqueID, std::string
 
 void KestravaCenterWidget::OnDeviceStatusChanged(const int64_t devUniqueID, const bool isOnline)
 {
+    RefreshIfStale();
     Corvex::CVideoIntercomServerCore *pCore = Corvex::CVideoIntercomServerCore::Instance(0);
     // By index: the calls below may change the list (a declined ring files a
     // record; nothing removes devices here, but the size is read anew).
@@ -991,6 +1022,7 @@ void KestravaCenterWidget::OnDeviceStatusChanged(const int64_t devUniqueID, cons
 
 void KestravaCenterWidget::OnVIClientStateChanage(const int64_t devUniqueID, const bool isOnline)
 {
+    RefreshIfStale();
     PannelDeviceInfo *pRecord = FindDevice(devUniqueID);
     if (!pRecord)
         return;
@@ -1016,6 +1048,7 @@ void KestravaCenterWidget::OnVIClientStateChanage(const int64_t devUniqueID, con
 
 void KestravaCenterWidget::OnMissedChanaged()
 {
+    RefreshIfStale();
     for (PannelDeviceInfo &record : m_vecAllDevices)
         record.qstrMissed.clear();
     PanelClearAllMissed();
@@ -1382,6 +1415,7 @@ void KestravaCenterWidget::OnSaveVIRecord(const TarvelModel::VIRecordInfo &viRec
 
     RecordListAdd(viRecInfo);
     if (m_pQuickVIWidget && viRecInfo.emStatus == TarvelModel::VIStatus_Missed) {
+        RefreshIfStale();
         m_pQuickVIWidget->AddMissedRecord(viRecInfo);
         // A report of an earlier call must not end the ring of the current
         // one: the popup would leave its ringing state for a call that still

@@ -205,6 +205,10 @@ private:
     bool SelectDefaultNode();
     void ResetPagerAndShow();
     void ShowPage(int iPerPage, int iPage);
+    // Reports mark the shown devices stale; one refresh follows when the
+    // event loop is next free, or before anything else reads or changes them.
+    void MarkShownDevicesStale();
+    void RefreshIfStale();
 
     // Call routing.
     bool CreateTalkDialog(int64_t devUniqueID, const QString &strFailed);
@@ -263,6 +267,9 @@ private:
     int64_t m_iNodeID = -1;
     trel::DMutex m_nodeMutex{true};
     QTimer m_doorStateTimer;
+    // The refresh that reports asked for and that has not run yet.
+    bool m_bShownDevicesStale = false;
+    QTimer m_refreshTimer;
     // Kept as the dynamic property "kestravaInitCount" as well, which a host
     // that only holds the page as a QWidget can read.
     int m_iInitCount = 0;

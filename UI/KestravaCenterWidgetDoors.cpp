@@ -168,6 +168,7 @@ void KestravaCenterWidget::OnGetDoorStatus()
     IDoorManager *pDoorManager = g_hostServiceTable.m_pDoorManager;
     if (!pDeviceManager || !pDoorManager)
         return;
+    RefreshIfStale();
     trel::DMutexLocker lock(m_nodeMutex);
     for (const PannelDeviceInfo &device : qAsConst(m_mapShownDevices)) {
         TarvelLogic::IDevice *pDevice = pDeviceManager->GetDevice(device.devUniqueID);
@@ -184,6 +185,7 @@ void KestravaCenterWidget::OnGetDoorStatus()
 
 void KestravaCenterWidget::OnSetDoorState(int64_t devUniqueID, QPair<int, bool> pairDoorChnStatus)
 {
+    RefreshIfStale();
     auto device = std::find_if(
         m_vecAllDevices.begin(), m_vecAllDevices.end(),
         [devUniqueID](const PannelDeviceInfo &info) { return info.devUniqueID == devUniqueID; });
