@@ -814,7 +814,9 @@ void KestravaCenterWidget::ResetPagerAndShow()
 
 void KestravaCenterWidget::ShowPage(int iPerPage, int iPage)
 {
-    PanelSetDevices(GetPageDevices(iPerPage, iPage));
+    trel::DMutexLocker locker(m_nodeMutex);
+    m_vecPageDevices = GetPageDevices(iPerPage, iPage);
+    PanelSetDevices(m_vecPageDevices);
 }
 
 void KestravaCenterWidget::MarkShownDevicesStale()

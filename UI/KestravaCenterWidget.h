@@ -267,7 +267,8 @@ private:
     int64_t m_iNodeID = -1;
     trel::DMutex m_nodeMutex{true};
     QTimer m_doorStateTimer;
-    // The refresh that reports asked for and that has not run yet.
+    // Large sites: the devices of the page shown, and the pending refresh.
+    QVector<PannelDeviceInfo> m_vecPageDevices;
     bool m_bShownDevicesStale = false;
     QTimer m_refreshTimer;
     // Kept as the dynamic property "kestravaInitCount" as well, which a host

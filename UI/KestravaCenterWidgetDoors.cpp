@@ -170,7 +170,8 @@ void KestravaCenterWidget::OnGetDoorStatus()
         return;
     RefreshIfStale();
     trel::DMutexLocker lock(m_nodeMutex);
-    for (const PannelDeviceInfo &device : qAsConst(m_mapShownDevices)) {
+    // Only the cells of the page shown draw door states.
+    for (const PannelDeviceInfo &device : qAsConst(m_vecPageDevices)) {
         TarvelLogic::IDevice *pDevice = pDeviceManager->GetDevice(device.devUniqueID);
         if (!pDevice)
             continue;

@@ -7,6 +7,7 @@
 #include "VIGraphicsScene.h"
 #include "VIPannelWidget.h"
 
+#include <DoorControl.h>
 #include <GuiControl.h>
 #include <TarvelComponent/VideoIntercomTreeCtrl.h>
 #include <TarvelModel/VideoIntercomTreeModelEx.h>
@@ -52,6 +53,8 @@ private slots:
     void hostReportsReachThePage();
     void addedSipNumberAddsTheDevice();
     void burstOfReportsRefreshesOnce();
+    void doorPollAsksThePageShown_data();
+    void doorPollAsksThePageShown();
 };
 
 namespace {
@@ -130,6 +133,17 @@ QStringList shownState(Site &site)
         state << item.join(QLatin1Char('|'));
     }
     return state;
+}
+
+// Door queries the door manager was given, as "device:channel".
+QStringList doorQueries()
+{
+    QStringList asked;
+    for (const KestravaControl::DoorCommand &command : KestravaControl::doorCommands()) {
+        if (command.kind == KestravaControl::DoorCommand::QueryState)
+            asked << QStringLiteral("%1:%2").arg(command.device).arg(command.channel);
+    }
+    return asked;
 }
 
 void clickTypeRow(UICommonMdl::CCheckComboBox *box, int row)
@@ -519,6 +533,34 @@ void tst_PageDevices::burstOfReportsRefreshesOnce()
     site.page->OnFilterChanged();
     QCOMPARE(shownState(site), afterBurst);
     QCOMPARE(burstLayouts, layouts.count());
+}
+
+void tst_PageDevices::doorPollAsksThePageShown_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QStringList>("asked");
+    // The fence station is offline and the lobby has no doors.
+    QStringList first{"11:1", "11:2", "12:1"};
+    for (int id = 200; id < 216; ++id)
+        first << QStringLiteral("%1:1").arg(id);
+    QTest::newRow("page 1") << 1 << first;
+    QTest::newRow("page 3") << 3 << QStringList{"236:1", "237:1", "238:1", "239:1", "240:1"};
+    QTest::newRow("beyond the last") << 4 << QStringList();
+}
+
+// The poll asks for the doors of the cells on the page shown, not of every
+// device the filters keep: only those cells draw door states.
+void tst_PageDevices::doorPollAsksThePageShown()
+{
+    QFETCH(int, page);
+    QFETCH(QStringList, asked);
+    Site site(pagedSpec());
+    QVERIFY(site.isReady());
+    showPage(site);
+    site.page->OnPage(page);
+    const int before = doorQueries().size();
+    site.page->OnGetDoorStatus();
+    QCOMPARE(doorQueries().mid(before), asked);
 }
 
 QTEST_MAIN(tst_PageDevices)
