@@ -41,6 +41,7 @@
 #include <QUrl>
 #include <QVariant>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <vector>
@@ -100,6 +101,21 @@ bool IsDeviceOnline(int64_t devUniqueID)
 {
     TarvelLogic::IDeviceManager *pDeviceManager = DeviceManager();
     return pDeviceManager && pDeviceManager->IsDeviceOnline(devUniqueID);
+}
+
+// Keys in the map's order, which compares UTF-16 units, are already in the
+// order of a case-insensitive sort when no character of them has a case of
+// its own (SIP numbers are mostly digits): both compare the same units, and
+// the keys are distinct. Surrogates are left to the sort.
+bool KeysInCaselessOrder(const QStringList &keys)
+{
+    for (const QString &key : keys) {
+        for (const QChar c : key) {
+            if (c.isSurrogate() || c.toCaseFolded() != c)
+                return false;
+        }
+    }
+    return true;
 }
 
 void SetDeviceCallState(int64_t devUniqueID, bool bInCall)
@@ -467,6 +483,7 @@ void KestravaCenterWidget::UnInit()
     ReleaseRecordList();
 
     m_vecAllDevices.clear();
+    m_hashDeviceIndex.clear();
     m_pResourceManagerList = nullptr;
 
     OnSaveVIRecordTimer();
@@ -509,8 +526,10 @@ void KestravaCenterWidget::LoadSipDeviceNumbers()
     std::vector<TarvelModel::VIDevNumInfo> rows;
     if (m_pVideoTalkDataManager)
         m_pVideoTalkDataManager->QueryVIDevNum("SELECT * from VideoTalkDevNum", rows);
-    if (m_pVideoIntercomManager)
+    if (m_pVideoIntercomManager) {
         m_vecAllDevices = m_pVideoIntercomManager->addSipDevices(rows);
+        RebuildDeviceIndex();
+    }
 }
 
 void KestravaCenterWidget::LoadCallPriorityRules()
@@ -737,6 +756,7 @@ bool KestravaCenterWidget::RebuildDeviceMap(const std::set<int64_t> &setDevIds)
 {
     trel::DMutexLocker locker(m_nodeMutex);
     m_mapShownDevices.clear();
+    m_bShownKeysSorted = false;
     Corvex::CVideoIntercomServerCore *pCore = Corvex::CVideoIntercomServerCore::Instance(0);
     for (int64_t devUniqueID : setDevIds) {
         PannelDeviceInfo *pRecord = FindDevice(devUniqueID);
@@ -746,7 +766,9 @@ bool KestravaCenterWidget::RebuildDeviceMap(const std::set<int64_t> &setDevIds)
         if (!pCore->GetNumForDevId(devUniqueID, strNumber))
             continue;
         pRecord->qstrDevNum = QString::fromStdString(strNumber);
-        m_mapShownDevices[pRecord->qstrDevNum] = *pRecord;
+        // A hint of the end: numbers mostly grow with the ids, and a key
+        // already there is still replaced.
+        m_mapShownDevices.insert(m_mapShownDevices.cend(), pRecord->qstrDevNum, *pRecord);
     }
     return true;
 }
@@ -761,6 +783,9 @@ void KestravaCenterWidget::FilterShownDevices()
         if (value.toInt() == -1)
             bAllTypes = true;
     }
+    // Every record stays: the map is already the filtered one.
+    if (iStatus == 0 && bAllTypes)
+        return;
     QMap<QString, PannelDeviceInfo> mapKept;
     for (const PannelDeviceInfo &record : qAsConst(m_mapShownDevices)) {
         if (iStatus != 0 && iStatus != record.eVICallStatus)
@@ -774,9 +799,11 @@ void KestravaCenterWidget::FilterShownDevices()
             if (!bTypeChecked)
                 continue;
         }
-        mapKept[record.qstrDevNum] = record;
+        // In key order: each kept record goes at the end.
+        mapKept.insert(mapKept.cend(), record.qstrDevNum, record);
     }
     m_mapShownDevices = mapKept;
+    m_bShownKeysSorted = false;
 }
 
 QVector<PannelDeviceInfo> KestravaCenterWidget::GetPageDevices(int iPerPage, int iPage)
@@ -789,8 +816,13 @@ QVector<PannelDeviceInfo> KestravaCenterWidget::GetPageDevices(int iPerPage, int
     const double dPages = std::ceil(static_cast<double>(iSize) / iPerPage);
     if (iPage > dPages)
         return vecPage;
-    QStringList keys = m_mapShownDevices.keys();
-    keys.sort(Qt::CaseInsensitive);
+    if (!m_bShownKeysSorted) {
+        m_listShownKeys = m_mapShownDevices.keys();
+        if (!KeysInCaselessOrder(m_listShownKeys))
+            m_listShownKeys.sort(Qt::CaseInsensitive);
+        m_bShownKeysSorted = true;
+    }
+    const QStringList &keys = m_listShownKeys;
     // 64-bit bounds: a large page number times a large page size stays exact.
     const qint64 iFirst = static_cast<qint64>(iPage - 1) * iPerPage;
     const qint64 iEnd = static_cast<qint64>(iPage) * iPerPage;
@@ -925,6 +957,7 @@ void KestravaCenterWidget::OnDealWithUpdateDevFinishResponse(int64_t devUniqueID
         record.eVICallStatus =
             pDevice->IsOnline() ? VICallStatus_Unregistered : VICallStatus_Offline;
         m_vecAllDevices.append(record);
+        m_hashDeviceIndex.insert(devUniqueID, m_vecAllDevices.size() - 1);
         pDevice->Release();
     }
     // Start-up brings one report per device: they share one refresh.
@@ -937,11 +970,9 @@ void KestravaCenterWidget::OnDealWithDelDevResponse(int iResult, int64_t devUniq
     if (iResult != 0)
         return;
     RefreshIfStale();
-    for (int i = 0; i < m_vecAllDevices.size(); ++i) {
-        if (m_vecAllDevices.at(i).devUniqueID == devUniqueID) {
-            m_vecAllDevices.remove(i);
-            break;
-        }
+    if (PannelDeviceInfo *pRecord = FindDevice(devUniqueID)) {
+        m_vecAllDevices.remove(static_cast<int>(pRecord - m_vecAllDevices.data()));
+        RebuildDeviceIndex();
     }
     PanelRemoveDevice(devUniqueID);
 
@@ -992,10 +1023,13 @@ void KestravaCenterWidget::OnDeviceStatusChanged(const int64_t devUniqueID, cons
 {
     RefreshIfStale();
     Corvex::CVideoIntercomServerCore *pCore = Corvex::CVideoIntercomServerCore::Instance(0);
-    // By index: the calls below may change the list (a declined ring files a
-    // record; nothing removes devices here, but the size is read anew).
-    for (int i = 0; i < m_vecAllDevices.size(); ++i) {
-        if (m_vecAllDevices.at(i).devUniqueID != devUniqueID)
+    // Every record of the device, in list order. By index: the calls below
+    // may change the list (a declined ring files a record; nothing removes
+    // devices here, but each index is checked anew).
+    QList<int> indexes = m_hashDeviceIndex.values(devUniqueID);
+    std::sort(indexes.begin(), indexes.end());
+    for (int i : qAsConst(indexes)) {
+        if (i >= m_vecAllDevices.size() || m_vecAllDevices.at(i).devUniqueID != devUniqueID)
             continue;
         Corvex::tagSIP_NUMADNDEV_INFO query;
         query.strSipNum = m_vecAllDevices.at(i).qstrDevNum.toStdString();
@@ -1059,11 +1093,22 @@ void KestravaCenterWidget::OnMissedChanaged()
 
 PannelDeviceInfo *KestravaCenterWidget::FindDevice(int64_t devUniqueID)
 {
-    for (PannelDeviceInfo &record : m_vecAllDevices) {
-        if (record.devUniqueID == devUniqueID)
-            return &record;
+    // The first record of the device.
+    int iFirst = -1;
+    for (auto it = m_hashDeviceIndex.constFind(devUniqueID);
+         it != m_hashDeviceIndex.constEnd() && it.key() == devUniqueID; ++it) {
+        if (iFirst < 0 || it.value() < iFirst)
+            iFirst = it.value();
     }
-    return nullptr;
+    return iFirst >= 0 ? &m_vecAllDevices[iFirst] : nullptr;
+}
+
+void KestravaCenterWidget::RebuildDeviceIndex()
+{
+    m_hashDeviceIndex.clear();
+    m_hashDeviceIndex.reserve(m_vecAllDevices.size());
+    for (int i = 0; i < m_vecAllDevices.size(); ++i)
+        m_hashDeviceIndex.insert(m_vecAllDevices.at(i).devUniqueID, i);
 }
 
 // ---------------------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include <trel/trel.h>
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QModelIndex>
@@ -24,6 +25,7 @@
 #include <QSet>
 #include <QSoundEffect>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <QVector>
 #include <QWidget>
@@ -202,6 +204,7 @@ private:
     void ShowRenameMenuType1(const QModelIndex &index);
     void ShowRenameMenu(const QModelIndex &index, int iType);
     PannelDeviceInfo *FindDevice(int64_t devUniqueID);
+    void RebuildDeviceIndex();
     bool SelectDefaultNode();
     void ResetPagerAndShow();
     void ShowPage(int iPerPage, int iPage);
@@ -267,7 +270,12 @@ private:
     int64_t m_iNodeID = -1;
     trel::DMutex m_nodeMutex{true};
     QTimer m_doorStateTimer;
-    // Large sites: the devices of the page shown, and the pending refresh.
+    // Large sites: where each device id's records are in m_vecAllDevices, the
+    // SIP numbers of m_mapShownDevices in page order (kept until the map
+    // changes), the devices of the page shown, and the pending refresh.
+    QMultiHash<int64_t, int> m_hashDeviceIndex;
+    QStringList m_listShownKeys;
+    bool m_bShownKeysSorted = false;
     QVector<PannelDeviceInfo> m_vecPageDevices;
     bool m_bShownDevicesStale = false;
     QTimer m_refreshTimer;

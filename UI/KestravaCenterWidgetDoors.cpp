@@ -187,10 +187,8 @@ void KestravaCenterWidget::OnGetDoorStatus()
 void KestravaCenterWidget::OnSetDoorState(int64_t devUniqueID, QPair<int, bool> pairDoorChnStatus)
 {
     RefreshIfStale();
-    auto device = std::find_if(
-        m_vecAllDevices.begin(), m_vecAllDevices.end(),
-        [devUniqueID](const PannelDeviceInfo &info) { return info.devUniqueID == devUniqueID; });
-    if (device == m_vecAllDevices.end())
+    PannelDeviceInfo *device = FindDevice(devUniqueID);
+    if (!device)
         return;
     auto door = std::find_if(device->vecDoorStatus.begin(), device->vecDoorStatus.end(),
                              [&pairDoorChnStatus](const QPair<int, bool> &pair) {
