@@ -170,6 +170,38 @@ int64_t VIPannelWidget::GetDevUniqueID() const
     return m_devUniqueID;
 }
 
+void VIPannelWidget::SetDevice(const QString &qstrName, const QString &qstrText,
+                               Corvex::EM_SIPDEV_TYPE emDevType,
+                               const QVector<QPair<int, bool>> &vecDoorStatus)
+{
+    // The state a cell built for this device starts in: online icon, every
+    // action button disabled, both indicators and both call buttons shown,
+    // door buttons that were never placed.
+    m_emDevType = emDevType;
+    m_devUniqueID = 0;
+    m_pDevIconItem->setPixmap(GetDeviceIcon(m_emDevType, true));
+    SetDeviceName(qstrName);
+    SetDeviceText(qstrText);
+    for (GraphicsButtonItem *door :
+         {m_pDoor1OpenBtn, m_pDoor1CloseBtn, m_pDoor2OpenBtn, m_pDoor2CloseBtn}) {
+        door->SetEnable(false);
+        door->setPos(0, 0);
+        door->setData(kDoorDataKey, QVariant());
+    }
+    SetDoorStatus(vecDoorStatus);
+    for (GraphicsButtonItem *button : {m_pVIBtn, m_pCallBackBtn}) {
+        button->SetEnable(false);
+        button->setVisible(true);
+    }
+    const QString offline = tr("Device Offline");
+    m_pOfflineBtn->SetText(offline);
+    m_pOfflineBtn->setToolTip(offline);
+    m_pCallReadyBtn->setVisible(true);
+    m_pOfflineBtn->setVisible(true);
+    setSelected(false);
+    update();
+}
+
 void VIPannelWidget::SetDeviceName(const QString &qstrName)
 {
     m_pDevNameItem->setPlainText(elidedLine(m_pDevNameItem, qstrName));
