@@ -3,6 +3,7 @@
 #include "HostServiceTable.h"
 #include "VIPannelWidget.h"
 
+#include <KvGUI/KvSkin.h>
 #include <TarvelLogic/IDevice.h>
 #include <TarvelLogic/IDeviceManager.h>
 
@@ -53,7 +54,10 @@ void VIGraphicsScene::InitPannels(const QVector<PannelDeviceInfo> &vecDevices)
 
 void VIGraphicsScene::SetPannels(const QVector<PannelDeviceInfo> &vecDevices)
 {
-    const int iReused = qMin(m_vecPannels.size(), vecDevices.size());
+    // Cells keep the images and colours of the skin they were made in: only
+    // cells of the current skin are reused.
+    const bool bSameSkin = !m_bPannelsOfSkins && m_strPannelsSkin == KvGUI::GetSkinVersion();
+    const int iReused = bSameSkin ? qMin(m_vecPannels.size(), vecDevices.size()) : 0;
     for (int i = 0; i < iReused; ++i) {
         VIPannelWidget *pannel = m_vecPannels.at(i);
         const PannelDeviceInfo &info = vecDevices.at(i);
@@ -77,6 +81,13 @@ void VIGraphicsScene::SetPannels(const QVector<PannelDeviceInfo> &vecDevices)
 
 VIPannelWidget *VIGraphicsScene::BuildPannel(const PannelDeviceInfo &info)
 {
+    const QString skin = KvGUI::GetSkinVersion();
+    if (m_vecPannels.isEmpty()) {
+        m_strPannelsSkin = skin;
+        m_bPannelsOfSkins = false;
+    } else if (skin != m_strPannelsSkin) {
+        m_bPannelsOfSkins = true;
+    }
     auto *pannel = new VIPannelWidget(hostDeviceName(info.devUniqueID), info.qstrDevNum,
                                       info.emDevType, info.vecDoorStatus, nullptr);
     ShowRecord(pannel, info);

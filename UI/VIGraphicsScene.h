@@ -58,4 +58,8 @@ private:
 
     QVector<VIPannelWidget *> m_vecPannels;
     int m_iMinHeight = 0;
+    // The skin the cells were made in (their images and colours are its),
+    // and whether some were made in another.
+    QString m_strPannelsSkin;
+    bool m_bPannelsOfSkins = false;
 };
