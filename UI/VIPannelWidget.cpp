@@ -2,6 +2,7 @@
 
 #include "GraphicsButtonItem.h"
 #include "Int64MetaType.h"
+#include "SkinImageCache.h"
 
 #include <QFontMetrics>
 #include <QGraphicsLineItem>
@@ -24,18 +25,13 @@ bool isWhiteSkin()
     return KvGUI::GetSkinVersion().contains(QLatin1String("White"));
 }
 
-QString imagePath(const QString &fileName)
-{
-    return QStringLiteral("./Skin/%1/Kestrava/").arg(KvGUI::GetSkinVersion()) + fileName;
-}
-
 // A button with the stem's four images: _n normal, _p pressed, _h hover, _d disabled.
 GraphicsButtonItem *makeButton(const QString &stem, const QString &label, QGraphicsItem *parent)
 {
-    return new GraphicsButtonItem(QPixmap(imagePath(stem + QStringLiteral("_n.png"))),
-                                  QPixmap(imagePath(stem + QStringLiteral("_p.png"))),
-                                  QPixmap(imagePath(stem + QStringLiteral("_h.png"))),
-                                  QPixmap(imagePath(stem + QStringLiteral("_d.png"))), label,
+    return new GraphicsButtonItem(SkinImageCache::Pixmap(stem + QStringLiteral("_n.png")),
+                                  SkinImageCache::Pixmap(stem + QStringLiteral("_p.png")),
+                                  SkinImageCache::Pixmap(stem + QStringLiteral("_h.png")),
+                                  SkinImageCache::Pixmap(stem + QStringLiteral("_d.png")), label,
                                   parent);
 }
 
@@ -43,7 +39,7 @@ GraphicsButtonItem *makeButton(const QString &stem, const QString &label, QGraph
 GraphicsButtonItem *makeIndicator(const QString &fileName, const QString &label,
                                   QGraphicsItem *parent)
 {
-    const QPixmap pix(imagePath(fileName));
+    const QPixmap pix = SkinImageCache::Pixmap(fileName);
     auto *indicator = new GraphicsButtonItem(pix, pix, pix, pix, label, parent);
     indicator->setToolTip(label);
     indicator->setPos(10, 114);
@@ -292,8 +288,8 @@ QPixmap VIPannelWidget::GetDeviceIcon(int32_t emDevType, bool bOnline)
         stem = QStringLiteral("zelk");
         break;
     }
-    return QPixmap(
-        imagePath(stem + (bOnline ? QStringLiteral("_n.png") : QStringLiteral("_offline.png"))));
+    return SkinImageCache::Pixmap(
+        stem + (bOnline ? QStringLiteral("_n.png") : QStringLiteral("_offline.png")));
 }
 
 void VIPannelWidget::paint(QPainter *painter, const QStyleOptionGraphicsItem *option,
