@@ -2,6 +2,7 @@
 
 #include "CVIRecordModel.h"
 #include "Int64MetaType.h"
+#include "SkinImageCache.h"
 #include "TalkTimeSpan.h"
 
 #include <KvGUI/KvSkin.h>
@@ -22,17 +23,21 @@ constexpr int kBaseWidths[CVIRecordModel::Column_Count] = {180, 200, 150, 115, 1
 // The width beyond which every column grows by an equal share.
 constexpr int kWidthThreshold = 770;
 
-QString StateIconPath(TarvelModel::VIStatus status)
+// The operation cells' object name, which the table's style sheet selects.
+const char kOperationCellName[] = "recordOperationCell";
+
+QPixmap StateIcon(TarvelModel::VIStatus status)
 {
-    return QStringLiteral("./Skin/%1/Kestrava/%2")
-        .arg(KvGUI::GetSkinVersion(), status == TarvelModel::VIStatus_Success
-                                          ? QStringLiteral("list_on.png")
-                                          : QStringLiteral("list_off.png"));
+    return SkinImageCache::Pixmap(status == TarvelModel::VIStatus_Success
+                                      ? QStringLiteral("list_on.png")
+                                      : QStringLiteral("list_off.png"));
 }
 
-QWidget *BuildStateCell(const TarvelModel::VIRecordInfo &record)
+// Cells are made in the viewport, where the view puts them anyway: a cell
+// made without a parent would be styled once more when it moves there.
+QWidget *BuildStateCell(const TarvelModel::VIRecordInfo &record, QWidget *pViewport)
 {
-    auto *pCell = new QWidget;
+    auto *pCell = new QWidget(pViewport);
     auto *pLayout = new QHBoxLayout(pCell);
     pLayout->setContentsMargins(0, 0, 0, 0);
     pLayout->addSpacing(20);
@@ -42,7 +47,7 @@ QWidget *BuildStateCell(const TarvelModel::VIRecordInfo &record)
     pIcon->setFixedSize(16, 16);
     pIcon->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     pIcon->setFocusPolicy(Qt::NoFocus);
-    pIcon->setPixmap(QPixmap(StateIconPath(record.emStatus)));
+    pIcon->setPixmap(StateIcon(record.emStatus));
     pLayout->addWidget(pIcon);
     pLayout->addSpacing(6);
 
@@ -141,10 +146,36 @@ void CVIRecordTableView::RefreshCellWidgets(int iRowCount)
     if (!model())
         return;
     AdjustColumnWidths();
+    // The cells of a row move with it and keep showing its record: only rows
+    // without cells need them, unless the skin or the call-back switch
+    // changed since the cells were made.
+    const QString skin = KvGUI::GetSkinVersion();
+    const bool bAllRows = skin != m_strCellsSkin || m_iHideCallButton != m_iCellsHideSwitch;
+    if (skin != m_strCellsSkin)
+        StyleCells();
+    m_strCellsSkin = skin;
+    m_iCellsHideSwitch = m_iHideCallButton;
     for (int row = 0; row < iRowCount; ++row) {
+        if (!bAllRows && HasCells(row))
+            continue;
         UpdateStateCell(row);
         UpdateOperationCell(row);
     }
+}
+
+bool CVIRecordTableView::HasCells(int row) const
+{
+    return indexWidget(model()->index(row, CVIRecordModel::Column_Status)) &&
+           indexWidget(model()->index(row, CVIRecordModel::Column_Operation));
+}
+
+void CVIRecordTableView::StyleCells()
+{
+    // One style sheet for every cell of the table, its rules selecting the
+    // cells and buttons by object name: a sheet per cell would be parsed,
+    // and its images read, once for each cell.
+    UICommonMdl::CommonFun::SetStyleSheet(this, QString(), QStringLiteral("VIRecordTableView.css"),
+                                          QStringLiteral("Kestrava"));
 }
 
 void CVIRecordTableView::AdjustColumnWidths()
@@ -170,12 +201,12 @@ void CVIRecordTableView::UpdateStateCell(int row)
     const TarvelModel::VIRecordInfo record = RecordAt(row);
     if (QWidget *pCell = indexWidget(cellIndex)) {
         if (auto *pIcon = pCell->findChild<QLabel *>(QStringLiteral("labelState")))
-            pIcon->setPixmap(QPixmap(StateIconPath(record.emStatus)));
+            pIcon->setPixmap(StateIcon(record.emStatus));
         if (auto *pText = pCell->findChild<QLabel *>(QStringLiteral("labelStateText")))
             pText->setText(CallResultText(record.emStatus));
         return;
     }
-    setIndexWidget(cellIndex, BuildStateCell(record));
+    setIndexWidget(cellIndex, BuildStateCell(record, viewport()));
 }
 
 void CVIRecordTableView::UpdateOperationCell(int row)
@@ -184,9 +215,8 @@ void CVIRecordTableView::UpdateOperationCell(int row)
     if (!cellIndex.isValid())
         return;
     if (!indexWidget(cellIndex)) {
-        auto *pCell = new QWidget;
-        UICommonMdl::CommonFun::SetStyleSheet(
-            pCell, QString(), QStringLiteral("VIRecordTableView.css"), QStringLiteral("Kestrava"));
+        auto *pCell = new QWidget(viewport());
+        pCell->setObjectName(QLatin1String(kOperationCellName));
         auto *pLayout = new QHBoxLayout(pCell);
         pLayout->setContentsMargins(0, 0, 0, 0);
         pLayout->setSpacing(10);

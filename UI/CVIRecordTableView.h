@@ -3,6 +3,8 @@
 #include <KvGUI/KvTableView.h>
 #include <TarvelModel/VIRecordInfo.h>
 
+#include <QString>
+
 #include <cstdint>
 
 class CVIRecordModel;
@@ -48,10 +50,15 @@ private:
     void DisconnectSource(CVIRecordModel *pSource);
     CVIRecordModel *SourceOf(QAbstractItemModel *model) const;
     void RefreshCellWidgets(int iRowCount);
+    bool HasCells(int row) const;
+    void StyleCells();
     void AdjustColumnWidths();
     void UpdateStateCell(int row);
     void UpdateOperationCell(int row);
     TarvelModel::VIRecordInfo RecordAt(int row) const;
 
     int m_iHideCallButton = 1;
+    // What the cells were made for: the skin and the call-back switch.
+    QString m_strCellsSkin;
+    int m_iCellsHideSwitch = -1;
 };

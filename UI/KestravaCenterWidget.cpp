@@ -40,6 +40,7 @@
 #include <QUrl>
 #include <QVariant>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <vector>
@@ -103,6 +104,21 @@ bool IsDeviceOnline(int64_t devUniqueID)
     return pDeviceManager && pDeviceManager->IsDeviceOnline(devUniqueID);
 }
 
+// Keys in the map's order, which compares UTF-16 units, are already in the
+// order of a case-insensitive sort when no character of them has a case of
+// its own (SIP numbers are mostly digits): both compare the same units, and
+// the keys are distinct. Surrogates are left to the sort.
+bool KeysInCaselessOrder(const QStringList &keys)
+{
+    for (const QString &key : keys) {
+        for (const QChar c : key) {
+            if (c.isSurrogate() || c.toCaseFolded() != c)
+                return false;
+        }
+    }
+    return true;
+}
+
 void SetDeviceCallState(int64_t devUniqueID, bool bInCall)
 {
     if (TarvelLogic::IDeviceManager *pDeviceManager = DeviceManager())
@@ -128,6 +144,10 @@ KestravaCenterWidget::KestravaCenterWidget(QWidget *parent)
 
     m_bOutgoingCall = false;
     m_pVideoTalkDataManager = TarvelModel::VideoTalkDataManager::GetInstance();
+
+    m_refreshTimer.setSingleShot(true);
+    m_refreshTimer.setInterval(0);
+    connect(&m_refreshTimer, &QTimer::timeout, this, &KestravaCenterWidget::RefreshIfStale);
 
     if (!checkFtpProcess())
         HostOs::services()->StartDetachedProcess(QString::fromLatin1(kCompanionProgram),
@@ -493,6 +513,7 @@ void KestravaCenterWidget::UnInit()
     ReleaseRecordList();
 
     m_vecAllDevices.clear();
+    m_hashDeviceIndex.clear();
     m_pResourceManagerList = nullptr;
 
     // The record-save thread ends first, after the drain it may be in; the
@@ -517,6 +538,9 @@ void KestravaCenterWidget::UnInit()
 
     m_eventFlushTimer.stop();
     m_doorStateTimer.stop();
+    // The device tree and the data it reads are gone: no refresh may follow.
+    m_refreshTimer.stop();
+    m_bShownDevicesStale = false;
 }
 
 bool KestravaCenterWidget::IsShutDown(const char *pszFunction) const
@@ -553,8 +577,10 @@ void KestravaCenterWidget::LoadSipDeviceNumbers()
     std::vector<TarvelModel::VIDevNumInfo> rows;
     if (m_pVideoTalkDataManager)
         m_pVideoTalkDataManager->QueryVIDevNum("SELECT * from VideoTalkDevNum", rows);
-    if (m_pVideoIntercomManager)
+    if (m_pVideoIntercomManager) {
         m_vecAllDevices = m_pVideoIntercomManager->addSipDevices(rows);
+        RebuildDeviceIndex();
+    }
 }
 
 void KestravaCenterWidget::LoadCallPriorityRules()
@@ -655,6 +681,7 @@ void KestravaCenterWidget::RecordListAdd(const TarvelModel::VIRecordInfo &viRecI
 
 void KestravaCenterWidget::OnGroupTreeClick(const QModelIndex &iIndex, int iMouseButton)
 {
+    RefreshIfStale();
     if (iMouseButton != Qt::LeftButton || !m_pTreeCtrl)
         return;
     QStandardItem *pItem = m_pTreeCtrl->GetItem(iIndex);
@@ -711,6 +738,9 @@ void KestravaCenterWidget::RefreshDevicesForNode(int iNodeType, int64_t iNodeID)
 
 void KestravaCenterWidget::OnFilterChanged()
 {
+    // This is the refresh that the reports asked for.
+    m_bShownDevicesStale = false;
+    m_refreshTimer.stop();
     trel::DMutexLocker locker(m_nodeMutex);
     SelectDefaultNode();
     m_setNodeDevIds = GetDeviceIDByTreeNodeType(m_iNodeType, m_iNodeID);
@@ -721,6 +751,7 @@ void KestravaCenterWidget::OnFilterChanged()
 
 void KestravaCenterWidget::OnDevStatusComboChanged(int)
 {
+    RefreshIfStale();
     RebuildDeviceMap(m_setNodeDevIds);
     FilterShownDevices();
     ResetPagerAndShow();
@@ -739,12 +770,14 @@ void KestravaCenterWidget::OnDevTypeSelectAll()
 
 void KestravaCenterWidget::OnPerPage(int nCount)
 {
+    RefreshIfStale();
     ResetPager(1, static_cast<int>(m_mapShownDevices.size()));
     ShowPage(nCount, 1);
 }
 
 void KestravaCenterWidget::OnPage(int nPage)
 {
+    RefreshIfStale();
     ShowPage(ui->wgtPageManager->GetNumPerPage(), nPage);
 }
 
@@ -774,6 +807,7 @@ bool KestravaCenterWidget::RebuildDeviceMap(const std::set<int64_t> &setDevIds)
 {
     trel::DMutexLocker locker(m_nodeMutex);
     m_mapShownDevices.clear();
+    m_bShownKeysSorted = false;
     Corvex::CVideoIntercomServerCore *pCore = Corvex::CVideoIntercomServerCore::Instance(0);
     for (int64_t devUniqueID : setDevIds) {
         PannelDeviceInfo *pRecord = FindDevice(devUniqueID);
@@ -783,7 +817,9 @@ bool KestravaCenterWidget::RebuildDeviceMap(const std::set<int64_t> &setDevIds)
         if (!pCore->GetNumForDevId(devUniqueID, strNumber))
             continue;
         pRecord->qstrDevNum = QString::fromStdString(strNumber);
-        m_mapShownDevices[pRecord->qstrDevNum] = *pRecord;
+        // A hint of the end: numbers mostly grow with the ids, and a key
+        // already there is still replaced.
+        m_mapShownDevices.insert(m_mapShownDevices.cend(), pRecord->qstrDevNum, *pRecord);
     }
     return true;
 }
@@ -798,6 +834,9 @@ void KestravaCenterWidget::FilterShownDevices()
         if (value.toInt() == -1)
             bAllTypes = true;
     }
+    // Every record stays: the map is already the filtered one.
+    if (iStatus == 0 && bAllTypes)
+        return;
     QMap<QString, PannelDeviceInfo> mapKept;
     for (const PannelDeviceInfo &record : qAsConst(m_mapShownDevices)) {
         if (iStatus != 0 && iStatus != record.eVICallStatus)
@@ -811,9 +850,11 @@ void KestravaCenterWidget::FilterShownDevices()
             if (!bTypeChecked)
                 continue;
         }
-        mapKept[record.qstrDevNum] = record;
+        // In key order: each kept record goes at the end.
+        mapKept.insert(mapKept.cend(), record.qstrDevNum, record);
     }
     m_mapShownDevices = mapKept;
+    m_bShownKeysSorted = false;
 }
 
 QVector<PannelDeviceInfo> KestravaCenterWidget::GetPageDevices(int iPerPage, int iPage)
@@ -826,8 +867,13 @@ QVector<PannelDeviceInfo> KestravaCenterWidget::GetPageDevices(int iPerPage, int
     const double dPages = std::ceil(static_cast<double>(iSize) / iPerPage);
     if (iPage > dPages)
         return vecPage;
-    QStringList keys = m_mapShownDevices.keys();
-    keys.sort(Qt::CaseInsensitive);
+    if (!m_bShownKeysSorted) {
+        m_listShownKeys = m_mapShownDevices.keys();
+        if (!KeysInCaselessOrder(m_listShownKeys))
+            m_listShownKeys.sort(Qt::CaseInsensitive);
+        m_bShownKeysSorted = true;
+    }
+    const QStringList &keys = m_listShownKeys;
     // 64-bit bounds: a large page number times a large page size stays exact.
     const qint64 iFirst = static_cast<qint64>(iPage - 1) * iPerPage;
     const qint64 iEnd = static_cast<qint64>(iPage) * iPerPage;
@@ -851,7 +897,22 @@ void KestravaCenterWidget::ResetPagerAndShow()
 
 void KestravaCenterWidget::ShowPage(int iPerPage, int iPage)
 {
-    PanelSetDevices(GetPageDevices(iPerPage, iPage));
+    trel::DMutexLocker locker(m_nodeMutex);
+    m_vecPageDevices = GetPageDevices(iPerPage, iPage);
+    PanelSetDevices(m_vecPageDevices);
+}
+
+void KestravaCenterWidget::MarkShownDevicesStale()
+{
+    m_bShownDevicesStale = true;
+    if (!m_refreshTimer.isActive())
+        m_refreshTimer.start();
+}
+
+void KestravaCenterWidget::RefreshIfStale()
+{
+    if (m_bShownDevicesStale)
+        OnFilterChanged();
 }
 
 void KestravaCenterWidget::CollapseGroupNodes()
@@ -947,9 +1008,11 @@ void KestravaCenterWidget::OnDealWithUpdateDevFinishResponse(int64_t devUniqueID
         record.eVICallStatus =
             pDevice->IsOnline() ? VICallStatus_Unregistered : VICallStatus_Offline;
         m_vecAllDevices.append(record);
+        m_hashDeviceIndex.insert(devUniqueID, m_vecAllDevices.size() - 1);
         pDevice->Release();
     }
-    OnFilterChanged();
+    // Start-up brings one report per device: they share one refresh.
+    MarkShownDevicesStale();
 }
 
 void KestravaCenterWidget::OnDealWithDelDevResponse(int iResult, int64_t devUniqueID,
@@ -957,11 +1020,10 @@ void KestravaCenterWidget::OnDealWithDelDevResponse(int iResult, int64_t devUniq
 {
     if (iResult != 0)
         return;
-    for (int i = 0; i < m_vecAllDevices.size(); ++i) {
-        if (m_vecAllDevices.at(i).devUniqueID == devUniqueID) {
-            m_vecAllDevices.remove(i);
-            break;
-        }
+    RefreshIfStale();
+    if (PannelDeviceInfo *pRecord = FindDevice(devUniqueID)) {
+        m_vecAllDevices.remove(static_cast<int>(pRecord - m_vecAllDevices.data()));
+        RebuildDeviceIndex();
     }
     PanelRemoveDevice(devUniqueID);
 
@@ -994,6 +1056,7 @@ void KestravaCenterWidget::OnDealWithDelDevResponse(int iResult, int64_t devUniq
 void KestravaCenterWidget::OnModifyDevice(const int64_t devUniqueID, std::string strDeviceName,
                                           std::string strDeviceIP, int nDevicePort)
 {
+    RefreshIfStale();
     PanelSetDeviceName(devUniqueID, QString::fromStdString(strDeviceName));
     PannelDeviceInfo *pRecord = FindDevice(devUniqueID);
     if (!pRecord)
@@ -1009,11 +1072,15 @@ void KestravaCenterWidget::OnModifyDevice(const int64_t devUniqueID, std::string
 
 void KestravaCenterWidget::OnDeviceStatusChanged(const int64_t devUniqueID, const bool isOnline)
 {
+    RefreshIfStale();
     Corvex::CVideoIntercomServerCore *pCore = Corvex::CVideoIntercomServerCore::Instance(0);
-    // By index: the calls below may change the list (a declined ring files a
-    // record; nothing removes devices here, but the size is read anew).
-    for (int i = 0; i < m_vecAllDevices.size(); ++i) {
-        if (m_vecAllDevices.at(i).devUniqueID != devUniqueID)
+    // Every record of the device, in list order. By index: the calls below
+    // may change the list (a declined ring files a record; nothing removes
+    // devices here, but each index is checked anew).
+    QList<int> indexes = m_hashDeviceIndex.values(devUniqueID);
+    std::sort(indexes.begin(), indexes.end());
+    for (int i : qAsConst(indexes)) {
+        if (i >= m_vecAllDevices.size() || m_vecAllDevices.at(i).devUniqueID != devUniqueID)
             continue;
         Corvex::tagSIP_NUMADNDEV_INFO query;
         query.strSipNum = m_vecAllDevices.at(i).qstrDevNum.toStdString();
@@ -1042,6 +1109,7 @@ void KestravaCenterWidget::OnDeviceStatusChanged(const int64_t devUniqueID, cons
 
 void KestravaCenterWidget::OnVIClientStateChanage(const int64_t devUniqueID, const bool isOnline)
 {
+    RefreshIfStale();
     PannelDeviceInfo *pRecord = FindDevice(devUniqueID);
     if (!pRecord)
         return;
@@ -1067,6 +1135,7 @@ void KestravaCenterWidget::OnVIClientStateChanage(const int64_t devUniqueID, con
 
 void KestravaCenterWidget::OnMissedChanaged()
 {
+    RefreshIfStale();
     for (PannelDeviceInfo &record : m_vecAllDevices)
         record.qstrMissed.clear();
     PanelClearAllMissed();
@@ -1075,11 +1144,22 @@ void KestravaCenterWidget::OnMissedChanaged()
 
 PannelDeviceInfo *KestravaCenterWidget::FindDevice(int64_t devUniqueID)
 {
-    for (PannelDeviceInfo &record : m_vecAllDevices) {
-        if (record.devUniqueID == devUniqueID)
-            return &record;
+    // The first record of the device.
+    int iFirst = -1;
+    for (auto it = m_hashDeviceIndex.constFind(devUniqueID);
+         it != m_hashDeviceIndex.constEnd() && it.key() == devUniqueID; ++it) {
+        if (iFirst < 0 || it.value() < iFirst)
+            iFirst = it.value();
     }
-    return nullptr;
+    return iFirst >= 0 ? &m_vecAllDevices[iFirst] : nullptr;
+}
+
+void KestravaCenterWidget::RebuildDeviceIndex()
+{
+    m_hashDeviceIndex.clear();
+    m_hashDeviceIndex.reserve(m_vecAllDevices.size());
+    for (int i = 0; i < m_vecAllDevices.size(); ++i)
+        m_hashDeviceIndex.insert(m_vecAllDevices.at(i).devUniqueID, i);
 }
 
 // ---------------------------------------------------------------------------
@@ -1487,6 +1567,7 @@ void KestravaCenterWidget::FileVIRecord(const TarvelModel::VIRecordInfo &viRecIn
 
     RecordListAdd(viRecInfo);
     if (m_pQuickVIWidget && viRecInfo.emStatus == TarvelModel::VIStatus_Missed) {
+        RefreshIfStale();
         m_pQuickVIWidget->AddMissedRecord(viRecInfo);
         // A report of an earlier call must not end the ring of the current
         // one: the popup would leave its ringing state for a call that still

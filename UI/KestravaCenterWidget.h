@@ -17,6 +17,7 @@
 #include <trel/trel.h>
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QModelIndex>
@@ -25,6 +26,7 @@
 #include <QSet>
 #include <QSoundEffect>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <QVector>
 #include <QWidget>
@@ -208,9 +210,14 @@ private:
     void ShowRenameMenuType1(const QModelIndex &index);
     void ShowRenameMenu(const QModelIndex &index, int iType);
     PannelDeviceInfo *FindDevice(int64_t devUniqueID);
+    void RebuildDeviceIndex();
     bool SelectDefaultNode();
     void ResetPagerAndShow();
     void ShowPage(int iPerPage, int iPage);
+    // Reports mark the shown devices stale; one refresh follows when the
+    // event loop is next free, or before anything else reads or changes them.
+    void MarkShownDevicesStale();
+    void RefreshIfStale();
 
     // Companion executable.
     void StopStartedCompanion();
@@ -289,6 +296,15 @@ private:
     int64_t m_iNodeID = -1;
     trel::DMutex m_nodeMutex{true};
     QTimer m_doorStateTimer;
+    // Large sites: where each device id's records are in m_vecAllDevices, the
+    // SIP numbers of m_mapShownDevices in page order (kept until the map
+    // changes), the devices of the page shown, and the pending refresh.
+    QMultiHash<int64_t, int> m_hashDeviceIndex;
+    QStringList m_listShownKeys;
+    bool m_bShownKeysSorted = false;
+    QVector<PannelDeviceInfo> m_vecPageDevices;
+    bool m_bShownDevicesStale = false;
+    QTimer m_refreshTimer;
     // Kept as the dynamic property "kestravaInitCount" as well, which a host
     // that only holds the page as a QWidget can read.
     int m_iInitCount = 0;

@@ -182,8 +182,10 @@ void KestravaCenterWidget::OnGetDoorStatus()
     IDoorManager *pDoorManager = g_hostServiceTable.m_pDoorManager;
     if (!pDeviceManager || !pDoorManager)
         return;
+    RefreshIfStale();
     trel::DMutexLocker lock(m_nodeMutex);
-    for (const PannelDeviceInfo &device : qAsConst(m_mapShownDevices)) {
+    // Only the cells of the page shown draw door states.
+    for (const PannelDeviceInfo &device : qAsConst(m_vecPageDevices)) {
         TarvelLogic::IDevice *pDevice = pDeviceManager->GetDevice(device.devUniqueID);
         if (!pDevice)
             continue;
@@ -198,10 +200,9 @@ void KestravaCenterWidget::OnGetDoorStatus()
 
 void KestravaCenterWidget::OnSetDoorState(int64_t devUniqueID, QPair<int, bool> pairDoorChnStatus)
 {
-    auto device = std::find_if(
-        m_vecAllDevices.begin(), m_vecAllDevices.end(),
-        [devUniqueID](const PannelDeviceInfo &info) { return info.devUniqueID == devUniqueID; });
-    if (device == m_vecAllDevices.end())
+    RefreshIfStale();
+    PannelDeviceInfo *device = FindDevice(devUniqueID);
+    if (!device)
         return;
     auto door = std::find_if(device->vecDoorStatus.begin(), device->vecDoorStatus.end(),
                              [&pairDoorChnStatus](const QPair<int, bool> &pair) {

@@ -35,8 +35,8 @@ KestravaPannelView::~KestravaPannelView()
 
 void KestravaPannelView::SetDevices(const QVector<PannelDeviceInfo> &vecDevices)
 {
-    m_pVIGraphicsScene->ClearPannels();
-    m_pVIGraphicsScene->InitPannels(vecDevices);
+    // The cells are reused: a page of the panel replaces only what the cells show.
+    m_pVIGraphicsScene->SetPannels(vecDevices);
 }
 
 void KestravaPannelView::RemoveDevice(int64_t devUniqueID)

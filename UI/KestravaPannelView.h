@@ -23,7 +23,8 @@ public:
     explicit KestravaPannelView(QWidget *parent = nullptr);
     ~KestravaPannelView() override;
 
-    // Replaces every cell by one cell per record, in the list's order.
+    // Shows one cell per record, in the list's order, in place of the cells
+    // shown (which are reused).
     void SetDevices(const QVector<PannelDeviceInfo> &vecDevices);
     void RemoveDevice(int64_t devUniqueID);
     void ClearAllMissed();

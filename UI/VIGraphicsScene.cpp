@@ -3,6 +3,7 @@
 #include "HostServiceTable.h"
 #include "VIPannelWidget.h"
 
+#include <KvGUI/KvSkin.h>
 #include <TarvelLogic/IDevice.h>
 #include <TarvelLogic/IDeviceManager.h>
 
@@ -44,22 +45,67 @@ void VIGraphicsScene::InitPannels(const QVector<PannelDeviceInfo> &vecDevices)
 {
     bool bFirst = true;
     for (const PannelDeviceInfo &info : vecDevices) {
-        auto *pannel = new VIPannelWidget(hostDeviceName(info.devUniqueID), info.qstrDevNum,
-                                          info.emDevType, info.vecDoorStatus, nullptr);
-        pannel->SetDevUniqueID(info.devUniqueID);
-        pannel->SetCallStatus(info.eVICallStatus);
-        pannel->SetMissed(info.qstrMissed);
-        connect(pannel, &VIPannelWidget::sgnOpenDoorClicked, this,
-                &VIGraphicsScene::sgnOpenDoorClicked);
-        connect(pannel, &VIPannelWidget::sgnVIClicked, this, &VIGraphicsScene::sgnVIClicked);
-        m_vecPannels.append(pannel);
-        addItem(pannel);
+        VIPannelWidget *pannel = BuildPannel(info);
         if (bFirst) {
             pannel->setSelected(true);
             bFirst = false;
         }
     }
     emit sgnRefreshScene();
+}
+
+void VIGraphicsScene::SetPannels(const QVector<PannelDeviceInfo> &vecDevices)
+{
+    // Cells keep the images and colours of the skin they were made in: only
+    // cells of the current skin are reused.
+    const bool bSameSkin = !m_bPannelsOfSkins && m_strPannelsSkin == KvGUI::GetSkinVersion();
+    const int iReused = bSameSkin ? qMin(m_vecPannels.size(), vecDevices.size()) : 0;
+    for (int i = 0; i < iReused; ++i) {
+        VIPannelWidget *pannel = m_vecPannels.at(i);
+        const PannelDeviceInfo &info = vecDevices.at(i);
+        // Where a new cell starts: a scene too narrow to lay out leaves it there.
+        pannel->setGeometry(QRectF());
+        pannel->SetDevice(hostDeviceName(info.devUniqueID), info.qstrDevNum, info.emDevType,
+                          info.vecDoorStatus);
+        ShowRecord(pannel, info);
+    }
+    if (m_vecPannels.size() > iReused) {
+        const QVector<VIPannelWidget *> surplus = m_vecPannels.mid(iReused);
+        m_vecPannels.resize(iReused);
+        qDeleteAll(surplus);
+    }
+    for (int i = iReused; i < vecDevices.size(); ++i)
+        BuildPannel(vecDevices.at(i));
+    if (!m_vecPannels.isEmpty())
+        m_vecPannels.front()->setSelected(true);
+    emit sgnRefreshScene();
+}
+
+VIPannelWidget *VIGraphicsScene::BuildPannel(const PannelDeviceInfo &info)
+{
+    const QString skin = KvGUI::GetSkinVersion();
+    if (m_vecPannels.isEmpty()) {
+        m_strPannelsSkin = skin;
+        m_bPannelsOfSkins = false;
+    } else if (skin != m_strPannelsSkin) {
+        m_bPannelsOfSkins = true;
+    }
+    auto *pannel = new VIPannelWidget(hostDeviceName(info.devUniqueID), info.qstrDevNum,
+                                      info.emDevType, info.vecDoorStatus, nullptr);
+    ShowRecord(pannel, info);
+    connect(pannel, &VIPannelWidget::sgnOpenDoorClicked, this,
+            &VIGraphicsScene::sgnOpenDoorClicked);
+    connect(pannel, &VIPannelWidget::sgnVIClicked, this, &VIGraphicsScene::sgnVIClicked);
+    m_vecPannels.append(pannel);
+    addItem(pannel);
+    return pannel;
+}
+
+void VIGraphicsScene::ShowRecord(VIPannelWidget *pannel, const PannelDeviceInfo &info)
+{
+    pannel->SetDevUniqueID(info.devUniqueID);
+    pannel->SetCallStatus(info.eVICallStatus);
+    pannel->SetMissed(info.qstrMissed);
 }
 
 void VIGraphicsScene::ClearPannels()

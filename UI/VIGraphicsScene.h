@@ -26,6 +26,11 @@ public:
     // the list is selected.
     void InitPannels(const QVector<PannelDeviceInfo> &vecDevices);
     void ClearPannels();
+    // Shows one cell per record, in the list's order, as ClearPannels then
+    // InitPannels would: the cells there are given the records' devices in
+    // place, missing ones are built and surplus ones deleted; the first cell
+    // is selected. The grid is laid out once.
+    void SetPannels(const QVector<PannelDeviceInfo> &vecDevices);
     // Removes the first cell of the device; lays the grid out either way.
     void RemovePannel(int64_t devUniqueID);
     void ClearAllMissed();
@@ -48,7 +53,13 @@ public slots:
 
 private:
     VIPannelWidget *FindPannel(int64_t devUniqueID) const;
+    VIPannelWidget *BuildPannel(const PannelDeviceInfo &info);
+    static void ShowRecord(VIPannelWidget *pannel, const PannelDeviceInfo &info);
 
     QVector<VIPannelWidget *> m_vecPannels;
     int m_iMinHeight = 0;
+    // The skin the cells were made in (their images and colours are its),
+    // and whether some were made in another.
+    QString m_strPannelsSkin;
+    bool m_bPannelsOfSkins = false;
 };

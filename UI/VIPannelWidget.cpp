@@ -3,6 +3,7 @@
 #include "GraphicsButtonItem.h"
 #include "Int64MetaType.h"
 #include "SafeText.h"
+#include "SkinImageCache.h"
 
 #include <QFontMetrics>
 #include <QGraphicsLineItem>
@@ -25,18 +26,13 @@ bool isWhiteSkin()
     return KvGUI::GetSkinVersion().contains(QLatin1String("White"));
 }
 
-QString imagePath(const QString &fileName)
-{
-    return QStringLiteral("./Skin/%1/Kestrava/").arg(KvGUI::GetSkinVersion()) + fileName;
-}
-
 // A button with the stem's four images: _n normal, _p pressed, _h hover, _d disabled.
 GraphicsButtonItem *makeButton(const QString &stem, const QString &label, QGraphicsItem *parent)
 {
-    return new GraphicsButtonItem(QPixmap(imagePath(stem + QStringLiteral("_n.png"))),
-                                  QPixmap(imagePath(stem + QStringLiteral("_p.png"))),
-                                  QPixmap(imagePath(stem + QStringLiteral("_h.png"))),
-                                  QPixmap(imagePath(stem + QStringLiteral("_d.png"))), label,
+    return new GraphicsButtonItem(SkinImageCache::Pixmap(stem + QStringLiteral("_n.png")),
+                                  SkinImageCache::Pixmap(stem + QStringLiteral("_p.png")),
+                                  SkinImageCache::Pixmap(stem + QStringLiteral("_h.png")),
+                                  SkinImageCache::Pixmap(stem + QStringLiteral("_d.png")), label,
                                   parent);
 }
 
@@ -44,7 +40,7 @@ GraphicsButtonItem *makeButton(const QString &stem, const QString &label, QGraph
 GraphicsButtonItem *makeIndicator(const QString &fileName, const QString &label,
                                   QGraphicsItem *parent)
 {
-    const QPixmap pix(imagePath(fileName));
+    const QPixmap pix = SkinImageCache::Pixmap(fileName);
     auto *indicator = new GraphicsButtonItem(pix, pix, pix, pix, label, parent);
     indicator->setToolTip(label);
     indicator->setPos(10, 114);
@@ -171,6 +167,38 @@ int64_t VIPannelWidget::GetDevUniqueID() const
     return m_devUniqueID;
 }
 
+void VIPannelWidget::SetDevice(const QString &qstrName, const QString &qstrText,
+                               Corvex::EM_SIPDEV_TYPE emDevType,
+                               const QVector<QPair<int, bool>> &vecDoorStatus)
+{
+    // The state a cell built for this device starts in: online icon, every
+    // action button disabled, both indicators and both call buttons shown,
+    // door buttons that were never placed.
+    m_emDevType = emDevType;
+    m_devUniqueID = 0;
+    m_pDevIconItem->setPixmap(GetDeviceIcon(m_emDevType, true));
+    SetDeviceName(qstrName);
+    SetDeviceText(qstrText);
+    for (GraphicsButtonItem *door :
+         {m_pDoor1OpenBtn, m_pDoor1CloseBtn, m_pDoor2OpenBtn, m_pDoor2CloseBtn}) {
+        door->SetEnable(false);
+        door->setPos(0, 0);
+        door->setData(kDoorDataKey, QVariant());
+    }
+    SetDoorStatus(vecDoorStatus);
+    for (GraphicsButtonItem *button : {m_pVIBtn, m_pCallBackBtn}) {
+        button->SetEnable(false);
+        button->setVisible(true);
+    }
+    const QString offline = tr("Device Offline");
+    m_pOfflineBtn->SetText(offline);
+    m_pOfflineBtn->setToolTip(offline);
+    m_pCallReadyBtn->setVisible(true);
+    m_pOfflineBtn->setVisible(true);
+    setSelected(false);
+    update();
+}
+
 void VIPannelWidget::SetDeviceName(const QString &qstrName)
 {
     m_pDevNameItem->setPlainText(elidedLine(m_pDevNameItem, qstrName));
@@ -261,8 +289,8 @@ QPixmap VIPannelWidget::GetDeviceIcon(int32_t emDevType, bool bOnline)
         stem = QStringLiteral("zelk");
         break;
     }
-    return QPixmap(
-        imagePath(stem + (bOnline ? QStringLiteral("_n.png") : QStringLiteral("_offline.png"))));
+    return SkinImageCache::Pixmap(
+        stem + (bOnline ? QStringLiteral("_n.png") : QStringLiteral("_offline.png")));
 }
 
 void VIPannelWidget::paint(QPainter *painter, const QStyleOptionGraphicsItem *option,

@@ -30,6 +30,11 @@ public:
 
     void SetDevUniqueID(int64_t devUniqueID);
     int64_t GetDevUniqueID() const;
+    // Turns the cell into a new cell for another device, as the constructor
+    // builds it from these arguments (the scene reuses its cells).
+    void SetDevice(const QString &qstrName, const QString &qstrText,
+                   Corvex::EM_SIPDEV_TYPE emDevType,
+                   const QVector<QPair<int, bool>> &vecDoorStatus);
 
     void SetDeviceName(const QString &qstrName);
     void SetDeviceText(const QString &qstrText);

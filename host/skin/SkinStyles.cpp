@@ -175,7 +175,7 @@ QHeaderView::section:last { border-right: none; }
 
 // The operation cells of the call-record and missed-call tables.
 const char *const kRecordTableStyle = R"CSS(
-QWidget { background: transparent; }
+#recordOperationCell { background: transparent; }
 #btnView { border: none; padding: 0; min-height: 0; background: transparent;
            image: url(@img/record_view_n.png); }
 #btnView:hover { image: url(@img/record_view_h.png); }

@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -86,6 +87,50 @@ private slots:
         QVERIFY(edit->text().isEmpty());
         QCOMPARE(page.count(), 0);
         QCOMPARE(perPage.count(), 0);
+    }
+
+    // The page numbers are buttons kept from one page to the next: they take
+    // their new numbers and the mark of the current page; only a change in
+    // how many there are makes or drops one.
+    void numberButtonsAreKept()
+    {
+        m_pager->SetCount(200); // 10 pages, five numbers shown
+        m_pager->SetCurPage(1);
+        const auto numbers = [this] {
+            QList<QPointer<QPushButton>> found;
+            for (QPushButton *b :
+                 m_pager->findChildren<QPushButton *>(QStringLiteral("pageNumber")))
+                found << b;
+            return found;
+        };
+        const auto texts = [this] {
+            QStringList found;
+            for (QPushButton *b :
+                 m_pager->findChildren<QPushButton *>(QStringLiteral("pageNumber")))
+                found << b->text() + (b->property("current").toBool() ? "*" : "");
+            return found;
+        };
+        const QList<QPointer<QPushButton>> before = numbers();
+        QCOMPARE(texts(), (QStringList{"1*", "2", "3", "4", "5"}));
+
+        QTest::mouseClick(button("btnLast"), Qt::LeftButton);
+        QCOMPARE(texts(), (QStringList{"6", "7", "8", "9", "10*"}));
+        QCOMPARE(numbers(), before);
+        QTest::mouseClick(pageButton(8), Qt::LeftButton);
+        QCOMPARE(m_pager->GetCurPage(), 8);
+        QCOMPARE(texts(), (QStringList{"6", "7", "8*", "9", "10"}));
+        QCOMPARE(numbers(), before);
+
+        m_pager->SetCount(50); // 3 pages
+        QCOMPARE(texts(), (QStringList{"1", "2", "3*"}));
+        QCOMPARE(numbers(), before.mid(0, 3));
+        m_pager->SetCount(200);
+        QCOMPARE(texts(), (QStringList{"1", "2", "3*", "4", "5"}));
+        QCOMPARE(numbers().mid(0, 3), before.mid(0, 3));
+        QSignalSpy page(m_pager.get(), &QPageComponent::SignalOnPage);
+        QTest::mouseClick(pageButton(5), Qt::LeftButton);
+        QCOMPARE(page.count(), 1);
+        QCOMPARE(page.at(0).at(0).toInt(), 5);
     }
 
     void navigation_data()

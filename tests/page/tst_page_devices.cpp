@@ -7,6 +7,7 @@
 #include "VIGraphicsScene.h"
 #include "VIPannelWidget.h"
 
+#include <DoorControl.h>
 #include <GuiControl.h>
 #include <TarvelComponent/VideoIntercomTreeCtrl.h>
 #include <TarvelModel/VideoIntercomTreeModelEx.h>
@@ -15,8 +16,13 @@
 
 #include <KvGUI/KvComboBox.h>
 #include <QAbstractItemView>
+#include <QDeadlineTimer>
+#include <QGraphicsTextItem>
+#include <QThread>
 #include <QTreeView>
 #include <QtTest>
+
+#include <atomic>
 
 using namespace PageTest;
 using KestravaControl::waitFor;
@@ -46,6 +52,9 @@ private slots:
     void renamedDevice();
     void hostReportsReachThePage();
     void addedSipNumberAddsTheDevice();
+    void burstOfReportsRefreshesOnce();
+    void doorPollAsksThePageShown_data();
+    void doorPollAsksThePageShown();
 };
 
 namespace {
@@ -94,6 +103,47 @@ void showPage(Site &site)
 {
     site.window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&site.window));
+}
+
+SiteSpec pagedSpec()
+{
+    // 45 stations: pages of 20, 20 and 5. The extras 200 .. 240 have the
+    // numbers 2000 .. 2040 and one door each.
+    SiteSpec spec;
+    for (int i = 0; i < 41; ++i)
+        spec.extraNumbers.push_back(
+            QStringLiteral("2%1").arg(i, 3, 10, QLatin1Char('0')).toStdString());
+    return spec;
+}
+
+// What the page shows: the pager, and each cell as its texts and door buttons.
+QStringList shownState(Site &site)
+{
+    QStringList state{QStringLiteral("pager %1 on %2")
+                          .arg(pagerOf(site)->GetCount())
+                          .arg(pagerOf(site)->GetCurPage())};
+    for (VIPannelWidget *cell : panelOf(site)->GetScene()->Pannels()) {
+        QStringList item{QString::number(cell->GetDevUniqueID())};
+        for (QGraphicsItem *child : cell->childItems()) {
+            if (auto *text = dynamic_cast<QGraphicsTextItem *>(child))
+                item << text->toPlainText();
+            else if (child->isVisible())
+                item << QStringLiteral("%1,%2").arg(child->pos().x()).arg(child->pos().y());
+        }
+        state << item.join(QLatin1Char('|'));
+    }
+    return state;
+}
+
+// Door queries the door manager was given, as "device:channel".
+QStringList doorQueries()
+{
+    QStringList asked;
+    for (const KestravaControl::DoorCommand &command : KestravaControl::doorCommands()) {
+        if (command.kind == KestravaControl::DoorCommand::QueryState)
+            asked << QStringLiteral("%1:%2").arg(command.device).arg(command.channel);
+    }
+    return asked;
 }
 
 void clickTypeRow(UICommonMdl::CCheckComboBox *box, int row)
@@ -414,6 +464,103 @@ void tst_PageDevices::addedSipNumberAddsTheDevice()
     auto *statusBox = site.page->findChild<KvGUI::KvComboBox *>(QStringLiteral("cmDevStatus"));
     statusBox->setCurrentIndex(2);
     QVERIFY(shown(site).contains(15));
+}
+
+// SIP numbers the server core reports together (as it does for every station
+// at start-up) are handled together: one refresh of the page, ending where a
+// refresh after each report would, with the stations never listed before now
+// listed.
+void tst_PageDevices::burstOfReportsRefreshesOnce()
+{
+    Site site(pagedSpec());
+    QVERIFY(site.isReady());
+    showPage(site);
+    site.page->OnPage(2);
+    QCOMPARE(shown(site).front(), int64_t(216));
+
+    // Five new stations on a new unit of the building.
+    TarvelModel::VIBuildingInfo annex;
+    annex.nBuildingID = kBuilding + 2;
+    annex.nParentID = kBuilding;
+    annex.level = 1;
+    for (int64_t id = 300; id < 305; ++id) {
+        KestravaControl::SiteDevice device;
+        device.id = id;
+        device.name = "Annex " + std::to_string(id);
+        device.ip = "10.0.3." + std::to_string(id - 300);
+        device.channels.push_back({0, 1, 6, "Door 1"});
+        QVERIFY(KestravaControl::addDevice(device));
+        annex.vecDevUniqueIDs.push_back(id);
+    }
+    QVERIFY(KestravaControl::addBuilding(annex));
+
+    auto *engine = site.page->findChild<VideoIntercomManager *>();
+    QVERIFY(engine);
+    std::atomic<int> reported{0};
+    connect(
+        engine, &VideoIntercomManager::sgnOperateNumChanage, engine,
+        [&reported](const Corvex::tagSIP_NUMADNDEV_INFO &) { ++reported; }, Qt::DirectConnection);
+    QSignalSpy layouts(panelOf(site)->GetScene(), &VIGraphicsScene::sgnRefreshScene);
+    for (int64_t id = 300; id < 305; ++id) {
+        Corvex::tagSIP_NUMADNDEV_INFO entry;
+        entry.strSipNum = std::to_string(1005 + id - 300);
+        entry.emDevType = Corvex::EM_SIPDEV_VILLA;
+        entry.strPassword = "1";
+        entry.iDevUniqueID = id;
+        entry.iOperateType = Corvex::EM_SIPOPERATE_ADD;
+        QCOMPARE(Corvex::CVideoIntercomServerCore::Instance(0)->OperateOneSipDev(entry), 0);
+    }
+    // Every report is on its way to the page before the page sees the first.
+    QDeadlineTimer deadline(5000);
+    while (reported < 5 && !deadline.hasExpired())
+        QThread::msleep(1);
+    QCOMPARE(reported.load(), 5);
+    QVERIFY(layouts.isEmpty());
+
+    QVERIFY(waitFor([&] { return pagerOf(site)->GetCount() == 50; }));
+    Site::settle();
+    const int burstLayouts = layouts.count();
+    const QStringList afterBurst = shownState(site);
+    // The new numbers 1005 .. 1009 come right after the first four.
+    Ids firstPage{kGate, kVilla, kFence, kLobby, 300, 301, 302, 303, 304};
+    for (int64_t id = 200; id <= 210; ++id)
+        firstPage << id;
+    QCOMPARE(shown(site), firstPage);
+
+    // The refresh each report used to run, once more: nothing changes, and
+    // it costs what the whole burst cost.
+    layouts.clear();
+    site.page->OnFilterChanged();
+    QCOMPARE(shownState(site), afterBurst);
+    QCOMPARE(burstLayouts, layouts.count());
+}
+
+void tst_PageDevices::doorPollAsksThePageShown_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QStringList>("asked");
+    // The fence station is offline and the lobby has no doors.
+    QStringList first{"11:1", "11:2", "12:1"};
+    for (int id = 200; id < 216; ++id)
+        first << QStringLiteral("%1:1").arg(id);
+    QTest::newRow("page 1") << 1 << first;
+    QTest::newRow("page 3") << 3 << QStringList{"236:1", "237:1", "238:1", "239:1", "240:1"};
+    QTest::newRow("beyond the last") << 4 << QStringList();
+}
+
+// The poll asks for the doors of the cells on the page shown, not of every
+// device the filters keep: only those cells draw door states.
+void tst_PageDevices::doorPollAsksThePageShown()
+{
+    QFETCH(int, page);
+    QFETCH(QStringList, asked);
+    Site site(pagedSpec());
+    QVERIFY(site.isReady());
+    showPage(site);
+    site.page->OnPage(page);
+    const int before = doorQueries().size();
+    site.page->OnGetDoorStatus();
+    QCOMPARE(doorQueries().mid(before), asked);
 }
 
 QTEST_MAIN(tst_PageDevices)

@@ -332,6 +332,42 @@ private slots:
         QCOMPARE(kindIcon(&cell), stem + "_n.png");
     }
 
+    // Each skin's images are read once and kept: a cell made after the skin
+    // changed shows the new skin's images, a cell made before keeps its own.
+    void imagesFollowTheSkin()
+    {
+        const auto cellImages = [](const VIPannelWidget *c) {
+            QStringList names{kindIcon(c)};
+            for (const GraphicsButtonItem *button : buttons(c)) {
+                if (button->isVisible())
+                    names << imageName(button->pixmap());
+            }
+            return names;
+        };
+        const QStringList expected{"zelk_n.png", "door_close_n.png", "intercom_cell_n.png",
+                                   "list_on.png"};
+        KestravaControl::setSkinVersion(QStringLiteral("DustyBlue"));
+        auto dark =
+            panel({record(81, VICallStatus_Ready, Corvex::EM_SIPDEV_ZELK, Doors{{1, false}})});
+        QVERIFY(dark);
+        QCOMPARE(cellImages(cell(*dark, 0)), expected);
+
+        KestravaControl::setSkinVersion(QStringLiteral("White"));
+        auto light =
+            panel({record(82, VICallStatus_Ready, Corvex::EM_SIPDEV_ZELK, Doors{{1, false}})});
+        QVERIFY(light);
+        QCOMPARE(cellImages(cell(*light, 0)), expected);
+        // The images differ between the skins.
+        QCOMPARE(kindIcon(cell(*dark, 0)), QStringLiteral("?"));
+
+        // The next page of the panel made before is drawn in the new skin,
+        // colours included.
+        dark->SetDevices(
+            {record(83, VICallStatus_Ready, Corvex::EM_SIPDEV_ZELK, Doors{{1, false}})});
+        QCOMPARE(cellImages(cell(*dark, 0)), expected);
+        QCOMPARE(texts(cell(*dark, 0)).first()->defaultTextColor(), QColor(35, 38, 41));
+    }
+
     // The mark swaps the call button for the call-back button and back.
     void missedMark()
     {

@@ -8,6 +8,7 @@
 #include "VIGraphicsScene.h"
 
 #include <QGraphicsView>
+#include <QPointer>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -58,6 +59,41 @@ class tst_PanelLayout : public QObject
     }
 
     static QString name(const VIPannelWidget *cell) { return texts(cell).first()->toPlainText(); }
+
+    // Everything a cell shows and reports: id, selection, kind icon, texts
+    // with their tooltips, and each button's image, label, place, state,
+    // tooltip and door data.
+    static QString look(const VIPannelWidget *cell)
+    {
+        QStringList parts{QString::number(cell->GetDevUniqueID()),
+                          cell->isSelected() ? QStringLiteral("selected") : QString(),
+                          kindIcon(cell)};
+        for (const QGraphicsTextItem *text : texts(cell))
+            parts << text->toPlainText() << text->toolTip();
+        for (const GraphicsButtonItem *button : buttons(cell)) {
+            const auto door = button->data(0x10000).value<QPair<int, bool>>();
+            parts << QStringLiteral("%1 %2 %3 @%4,%5 %6 %7 %8/%9")
+                         .arg(button->isVisible() ? QStringLiteral("shown")
+                                                  : QStringLiteral("hidden"),
+                              imageName(button->pixmap()), button->GetText())
+                         .arg(button->pos().x())
+                         .arg(button->pos().y())
+                         .arg(button->isEnabled())
+                         .arg(button->toolTip())
+                         .arg(door.first)
+                         .arg(door.second);
+        }
+        return parts.join(QLatin1Char('|'));
+    }
+
+    static QStringList looks(const KestravaPannelView &view)
+    {
+        QStringList result;
+        for (const VIPannelWidget *c : view.GetScene()->Pannels())
+            result << look(c) + QStringLiteral(" in ") + QString::number(c->geometry().x()) +
+                          QLatin1Char(',') + QString::number(c->geometry().y());
+        return result;
+    }
 
     void addHostDevice(int64_t id, const std::string &deviceName)
     {
@@ -235,6 +271,75 @@ private slots:
         view.SetDevices({});
         QVERIFY(view.GetScene()->Pannels().isEmpty());
         QVERIFY(view.GetScene()->items().isEmpty());
+    }
+
+    // Records in every state: missed, unregistered, offline, doors open and
+    // closed, more doors than drawn, a status out of range, kinds with and
+    // without doors.
+    static QVector<PannelDeviceInfo> variedRecords()
+    {
+        return {record(61, VICallStatus_Ready, Corvex::EM_SIPDEV_ZELK, Doors{{1, true}, {2, false}},
+                       "Missed "),
+                record(62, VICallStatus_Unregistered, Corvex::EM_SIPDEV_VILLA, Doors{{3, false}}),
+                record(63, VICallStatus_Offline, Corvex::EM_SIPDEV_FENCE, Doors{{1, false}}),
+                record(64, VICallStatus_Ready, Corvex::EM_SIPDEV_BROM)};
+    }
+
+    static QVector<PannelDeviceInfo> otherRecords()
+    {
+        return {record(71, VICallStatus_Offline, Corvex::EM_SIPDEV_QELT),
+                record(72, VICallStatus_Ready, Corvex::EM_SIPDEV_APARTMENT_ZELK, Doors{{5, false}}),
+                record(73, VICallStatus_e(0), Corvex::EM_SIPDEV_SECOND_CONFIRM,
+                       Doors{{1, false}, {2, true}, {3, true}}),
+                record(74, VICallStatus_Unregistered, Corvex::EM_SIPDEV_FENN, Doors{}, "Missed ")};
+    }
+
+    void reusedCellsLookNew_data()
+    {
+        QTest::addColumn<int>("before"); // cells of the varied records shown first
+        QTest::addColumn<int>("after");  // cells of the other records shown then
+        QTest::addColumn<bool>("again"); // the varied records once more instead
+        QTest::newRow("as many") << 4 << 4 << false;
+        QTest::newRow("more") << 2 << 4 << false;
+        QTest::newRow("fewer") << 4 << 2 << false;
+        QTest::newRow("none") << 4 << 0 << false;
+        QTest::newRow("the same again") << 4 << 4 << true;
+    }
+
+    // The cells of the panel are reused from one list to the next, and a
+    // reused cell shows and does exactly what a new one for its record would.
+    void reusedCellsLookNew()
+    {
+        QFETCH(int, before);
+        QFETCH(int, after);
+        QFETCH(bool, again);
+        addHostDevice(61, "North Gate");
+        addHostDevice(72, "Flat 12");
+        const QVector<PannelDeviceInfo> first = variedRecords().mid(0, before);
+        const QVector<PannelDeviceInfo> second =
+            (again ? variedRecords() : otherRecords()).mid(0, after);
+
+        KestravaPannelView view;
+        show(view, 1000, 600);
+        view.SetDevices(first);
+        // Guarded: a cell deleted and another made at its address must not pass.
+        QVector<QPointer<VIPannelWidget>> cellsBefore;
+        for (VIPannelWidget *c : view.GetScene()->Pannels())
+            cellsBefore << c;
+        view.SetDevices(second);
+
+        KestravaPannelView fresh;
+        show(fresh, 1000, 600);
+        fresh.SetDevices(second);
+        QCOMPARE(looks(view), looks(fresh));
+
+        const int kept = qMin(before, after);
+        for (int i = 0; i < kept; ++i)
+            QCOMPARE(view.GetScene()->Pannels().at(i), cellsBefore.at(i).data());
+        int cellItems = 0;
+        for (const VIPannelWidget *c : view.GetScene()->Pannels())
+            cellItems += 1 + c->childItems().size();
+        QCOMPARE(view.GetScene()->items().size(), cellItems);
     }
 
     // A cell's name is the host's current name, or "Unknown"; the record's own

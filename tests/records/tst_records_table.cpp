@@ -12,6 +12,7 @@
 
 #include <KvGUI/KvSkin.h>
 
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -175,8 +176,14 @@ private slots:
         QCOMPARE(!pCall->isHidden(), callShown);
         QCOMPARE(pView->size(), QSize(18, 18));
         QVERIFY(pView->text().isEmpty() && pCall->text().isEmpty());
-        // The look comes from the skin's style file of the operation cells.
-        QVERIFY(pOperation->styleSheet().contains(QLatin1String("btnVideoIntercom")));
+        // The look comes from the skin's style file of the operation cells:
+        // one sheet on the table, whose rules select the cells by name.
+        QFile css(QStringLiteral("./Skin/%1/Kestrava/VIRecordTableView.css").arg(skin));
+        QVERIFY(css.open(QIODevice::ReadOnly | QIODevice::Text));
+        QCOMPARE(list.table.styleSheet(), QString::fromUtf8(css.readAll()));
+        QVERIFY(list.table.styleSheet().contains(QLatin1Char('#') + pOperation->objectName()));
+        QVERIFY(list.table.styleSheet().contains(QLatin1String("#btnVideoIntercom")));
+        QVERIFY(pOperation->styleSheet().isEmpty());
     }
 
     void buttonsHandOnTheirRow()
@@ -262,6 +269,44 @@ private slots:
         QVERIFY(list.add(burst));
         QCOMPARE(list.recordAt(0).nDevUniqueID, int64_t(1129));
         QVERIFY2(list.cellsMatchRecords(&problem), qPrintable(problem));
+    }
+
+    void existingCellsFollowTheSkinAndTheSwitch_data()
+    {
+        QTest::addColumn<bool>("skinChange"); // else the call-back switch changes
+        QTest::newRow("skin") << true;
+        QTest::newRow("call-back switch") << false;
+    }
+
+    // Cells made before the skin or the call-back switch changes follow the
+    // change with the next flush, as the cells made then do.
+    void existingCellsFollowTheSkinAndTheSwitch()
+    {
+        QFETCH(bool, skinChange);
+        KestravaControl::setSkinVersion(QStringLiteral("DustyBlue"));
+        RecordList list;
+        QVERIFY(list.add({makeRecord(1, TarvelModel::VIStatus_Missed)}));
+        if (skinChange)
+            KestravaControl::setSkinVersion(QStringLiteral("White"));
+        else
+            list.table.SetHideCallButton(0);
+        QVERIFY(list.add({makeRecord(2, TarvelModel::VIStatus_Missed)}));
+
+        for (int row = 0; row < 2; ++row) {
+            auto *pIcon = list.stateCell(row)->findChild<QLabel *>(QStringLiteral("labelState"));
+            QVERIFY(pIcon);
+            QCOMPARE(
+                pIcon->pixmap(Qt::ReturnByValue).toImage().convertToFormat(QImage::Format_ARGB32),
+                skinImage(QStringLiteral("list_off.png")));
+            auto *pCall = list.operationCell(row)->findChild<QPushButton *>(
+                QStringLiteral("btnVideoIntercom"));
+            QVERIFY(pCall);
+            QCOMPARE(!pCall->isHidden(), !skinChange);
+        }
+        QFile css(QStringLiteral("./Skin/%1/Kestrava/VIRecordTableView.css")
+                      .arg(KvGUI::GetSkinVersion()));
+        QVERIFY(css.open(QIODevice::ReadOnly | QIODevice::Text));
+        QCOMPARE(list.table.styleSheet(), QString::fromUtf8(css.readAll()));
     }
 
     void sortedRowsKeepTheirCells()

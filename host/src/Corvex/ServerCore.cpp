@@ -36,20 +36,25 @@ void recordServerCall(const char *operation, int result, const std::string &ip =
 
 const tagSIP_NUMADNDEV_INFO *ServerCorePrivate::entryForNumber(const std::string &number) const
 {
-    for (const auto &entry : entries) {
-        if (entry.strSipNum == number)
-            return &entry;
-    }
-    return nullptr;
+    const auto found = entryIndexByNumber.find(number);
+    return found == entryIndexByNumber.end() ? nullptr : &entries[found->second];
 }
 
 tagSIP_NUMADNDEV_INFO *ServerCorePrivate::entryForId(int64_t id)
 {
-    for (auto &entry : entries) {
-        if (entry.iDevUniqueID == id)
-            return &entry;
+    const auto found = entryIndexById.find(id);
+    return found == entryIndexById.end() ? nullptr : &entries[found->second];
+}
+
+void ServerCorePrivate::reindex()
+{
+    entryIndexById.clear();
+    entryIndexByNumber.clear();
+    for (size_t i = 0; i < entries.size(); ++i) {
+        // emplace keeps the first entry of a key.
+        entryIndexById.emplace(entries[i].iDevUniqueID, i);
+        entryIndexByNumber.emplace(entries[i].strSipNum, i);
     }
-    return nullptr;
 }
 
 int ServerCorePrivate::add(tagSIP_NUMADNDEV_INFO &request, tagSIP_NUMADNDEV_INFO &reported)
@@ -70,6 +75,8 @@ int ServerCorePrivate::add(tagSIP_NUMADNDEV_INFO &request, tagSIP_NUMADNDEV_INFO
     entry.bRegistered = false;
     entry.byReserved = 0;
     entries.push_back(entry);
+    entryIndexById.emplace(entry.iDevUniqueID, entries.size() - 1);
+    entryIndexByNumber.emplace(entry.strSipNum, entries.size() - 1);
     reported = entry;
     return EM_SIPRETURN_SUCCESS;
 }
@@ -85,6 +92,7 @@ int ServerCorePrivate::remove(const tagSIP_NUMADNDEV_INFO &request, tagSIP_NUMAD
         return EM_SIPRETURN_NOT_FOUND;
     reported = *found;
     entries.erase(found);
+    reindex();
     return EM_SIPRETURN_SUCCESS;
 }
 
@@ -172,6 +180,7 @@ void ServerCorePrivate::stop()
     std::lock_guard<std::mutex> locker(lock);
     running = false;
     entries.clear();
+    reindex();
     rules.clear();
 }
 

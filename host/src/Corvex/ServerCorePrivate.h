@@ -5,6 +5,8 @@
 #include <Corvex/CVideoIntercomServerCore.h>
 
 #include <mutex>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace Corvex {
@@ -23,9 +25,11 @@ public:
         void *user;
     };
 
-    // The entry of a number or of a device id; null when none.
+    // The entry of a number or of a device id (the first one); null when none.
     const tagSIP_NUMADNDEV_INFO *entryForNumber(const std::string &number) const;
     tagSIP_NUMADNDEV_INFO *entryForId(int64_t id);
+    // The two look-ups by hash, as a server core of a large site needs them.
+    void reindex();
 
     int add(tagSIP_NUMADNDEV_INFO &request, tagSIP_NUMADNDEV_INFO &reported);
     int remove(const tagSIP_NUMADNDEV_INFO &request, tagSIP_NUMADNDEV_INFO &reported);
@@ -53,6 +57,8 @@ public:
     std::string localIp;
     int localPort = 0;
     std::vector<tagSIP_NUMADNDEV_INFO> entries;
+    std::unordered_map<int64_t, size_t> entryIndexById;
+    std::unordered_map<std::string, size_t> entryIndexByNumber;
     std::vector<tagOPERATE_Qelt_RULE_INFO> rules;
     std::vector<Listener<ServerCallNotifyCallBack>> callListeners;
     std::vector<Listener<OperateNumCallBack>> numListeners;

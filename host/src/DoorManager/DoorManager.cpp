@@ -37,17 +37,8 @@ int DoorManager::RemoveObserver(TarvelLogic::ITarvelLogicObserver *observer)
 bool DoorManager::isDoor(int64_t devUniqueID, int channelNo) const
 {
     auto &devices = TarvelLogic::DeviceManager::instance();
-    if (!devices.IsDeviceOnline(devUniqueID))
-        return false;
-    for (const TarvelLogic::DeviceEntry &device : devices.devices()) {
-        if (device.id != devUniqueID)
-            continue;
-        for (const TarvelLogic::DeviceChannel &channel : device.channels) {
-            if (channel.type == HOST_CHANNEL_DOOR && channel.number == channelNo)
-                return true;
-        }
-    }
-    return false;
+    return devices.IsDeviceOnline(devUniqueID) &&
+           devices.hasChannel(devUniqueID, HOST_CHANNEL_DOOR, channelNo);
 }
 
 int DoorManager::OpenDoor(int64_t devUniqueID, int channelNo, int openType,

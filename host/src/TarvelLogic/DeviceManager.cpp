@@ -231,6 +231,19 @@ bool DeviceManager::hasDevice(int64_t id) const
     return find(id) != nullptr;
 }
 
+bool DeviceManager::hasChannel(int64_t id, int type, int number) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const LiveDevice *device = find(id);
+    if (!device)
+        return false;
+    for (const DeviceChannel &channel : device->entry.channels) {
+        if (channel.type == type && channel.number == number)
+            return true;
+    }
+    return false;
+}
+
 std::vector<DeviceEntry> DeviceManager::devices() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);

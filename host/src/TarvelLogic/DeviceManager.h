@@ -65,6 +65,8 @@ public:
     bool setOnline(int64_t id, bool online);
     bool modifyDevice(int64_t id, const std::string &name, const std::string &ip, int port);
     bool hasDevice(int64_t id) const;
+    // Whether the device has a channel of this type and number.
+    bool hasChannel(int64_t id, int type, int number) const;
     std::vector<DeviceEntry> devices() const;
     std::vector<std::pair<int64_t, bool>> callStateMarks() const;
     bool inCall(int64_t id) const;

@@ -41,9 +41,16 @@ bool isDoorKind(int kind)
     return kind == 0 || kind == 2 || kind == 4 || kind == 5 || kind == 6;
 }
 
+// Each icon file is read once: a site has thousands of device rows.
 QIcon treeIcon(const QString &name)
 {
-    return QIcon(QStringLiteral("./Skin/%1/TreeIcon/%2.png").arg(KvGUI::GetSkinVersion(), name));
+    static QHash<QString, QIcon> icons;
+    const QString path =
+        QStringLiteral("./Skin/%1/TreeIcon/%2.png").arg(KvGUI::GetSkinVersion(), name);
+    auto found = icons.constFind(path);
+    if (found == icons.constEnd())
+        found = icons.insert(path, QIcon(path));
+    return *found;
 }
 
 QString deviceIconName(int kind, bool online)

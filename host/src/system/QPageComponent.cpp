@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 
 namespace {
 
@@ -163,17 +164,35 @@ void QPageComponent::refresh()
     m_next->setEnabled(m_curPage < pages);
     m_last->setEnabled(m_curPage < pages);
 
-    while (QLayoutItem *item = m_numbersLayout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
     int first = qMax(1, m_curPage - kNumberButtons / 2);
     const int last = qMin(pages, first + kNumberButtons - 1);
     first = qMax(1, last - kNumberButtons + 1);
-    for (int page = first; page <= last; ++page) {
-        QPushButton *button = makeButton(m_numbers, QString::number(page), "pageNumber");
-        button->setProperty("current", page == m_curPage);
-        connect(button, &QPushButton::clicked, this, [this, page] { goToPage(page); });
+    // The number buttons are kept and given their pages anew; only a change
+    // in their count makes or drops one.
+    const int count = last - first + 1;
+    while (m_numbersLayout->count() > count) {
+        QLayoutItem *item = m_numbersLayout->takeAt(m_numbersLayout->count() - 1);
+        delete item->widget();
+        delete item;
+    }
+    while (m_numbersLayout->count() < count) {
+        QPushButton *button = makeButton(m_numbers, QString(), "pageNumber");
+        connect(button, &QPushButton::clicked, this,
+                [this, button] { goToPage(button->property("page").toInt()); });
         m_numbersLayout->addWidget(button);
+    }
+    for (int i = 0; i < count; ++i) {
+        auto *button = static_cast<QPushButton *>(m_numbersLayout->itemAt(i)->widget());
+        const int page = first + i;
+        button->setProperty("page", page);
+        button->setText(QString::number(page));
+        const bool current = page == m_curPage;
+        if (button->property("current").toBool() != current) {
+            button->setProperty("current", current);
+            // The style sheet's [current="true"] rule follows the property.
+            button->style()->unpolish(button);
+            button->style()->polish(button);
+            button->update();
+        }
     }
 }
