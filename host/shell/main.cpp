@@ -114,6 +114,13 @@ QPixmap composedGrab(QWidget *window)
 
 int main(int argc, char *argv[])
 {
+    // The demo host has no message handler of its own: warnings and errors
+    // show where they were written, as their message context carries it
+    // (QT_MESSAGE_PATTERN still takes precedence).
+    qSetMessagePattern(QStringLiteral("%{if-category}%{category}: %{endif}"
+                                      "%{if-warning}%{file}:%{line} %{function}: %{endif}"
+                                      "%{if-critical}%{file}:%{line} %{function}: %{endif}"
+                                      "%{message}"));
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kestrava-host"));
 
