@@ -12,19 +12,16 @@
 #include <QColor>
 #include <QDir>
 #include <QFile>
-#include <QMessageLogger>
 #include <QPixmap>
 #include <QPointer>
 
 #include "HostServiceTable.h"
+#include "KestravaLog.h"
 #include "ModuleKey.h"
 #include "VIConfig.h"
 #include "ui_TalkDialog.h"
 
 using Kestrava::g_hostServiceTable;
-
-// Diagnostics go to the Qt warning log with file, line and function.
-#define TALK_WARNING QMessageLogger("UI/TalkDialog.cpp", __LINE__, Q_FUNC_INFO).warning
 
 namespace {
 
@@ -246,7 +243,7 @@ bool TalkDialog::acceptVideoIntercom()
     loadTalkToggles();
     if (!m_pIntercomManager ||
         !m_pIntercomManager->AcceptTalk(m_iDevUniqueID, &TalkDialog::mediaDataCallback, this)) {
-        TALK_WARNING("accept talk failed!");
+        qCWarning(lcKestrava, "accept talk failed!");
         saveVIRecord();
         return false;
     }
@@ -263,7 +260,7 @@ bool TalkDialog::startVideoIntercom()
     const int64_t iDevUniqueID = m_iDevUniqueID;
     m_iStartingDevUniqueID = iDevUniqueID;
     if (!pIntercomManager) {
-        TALK_WARNING("start talk failed!");
+        qCWarning(lcKestrava, "start talk failed!");
         saveVIRecord();
         return false;
     }
@@ -292,7 +289,7 @@ bool TalkDialog::startVideoIntercom()
         // talk; a talk that stands all the same is hung up here.
         if (bStarted && engine)
             engine->stopTalk(iDevUniqueID);
-        TALK_WARNING("start talk failed!");
+        qCWarning(lcKestrava, "start talk failed!");
         saveVIRecord();
         return false;
     }
@@ -311,8 +308,8 @@ bool TalkDialog::establishTalk()
     const int iRet =
         ui->realPlayWidget->OpenVideo(1, szCameraID, 1, -1, true, false, true, -1, -1, true);
     if (iRet != 0) {
-        TALK_WARNING("OpenVideo failed, ret is %d", iRet);
-        TALK_WARNING("open video failed!");
+        qCWarning(lcKestrava, "OpenVideo failed, ret is %d", iRet);
+        qCWarning(lcKestrava, "open video failed!");
         return failTalk();
     }
     m_bVideoOpened = true;
@@ -321,7 +318,7 @@ bool TalkDialog::establishTalk()
     m_iMicrophoneDevUniqueID = m_iDevUniqueID;
     if (ui->realPlayWidget->StartAudioCodec(m_iWndIndex, &TalkDialog::audioCodecCallback, this) !=
         0) {
-        TALK_WARNING("start audio codec failed!");
+        qCWarning(lcKestrava, "start audio codec failed!");
         m_pMicrophoneEngine.reset();
         return failTalk();
     }
@@ -357,7 +354,7 @@ void TalkDialog::stopVideoIntercom()
     if (m_bAudioCodecStarted) {
         const int iRet = ui->realPlayWidget->StopAudioCodec(m_iWndIndex);
         if (iRet != 0)
-            TALK_WARNING("Stop audio codec failed! ret is %d", iRet);
+            qCWarning(lcKestrava, "Stop audio codec failed! ret is %d", iRet);
         m_bAudioCodecStarted = false;
         // The capture has stopped (even one that reports a failure): no
         // callback reads these any more.
@@ -366,7 +363,7 @@ void TalkDialog::stopVideoIntercom()
     stopRecordVideo();
     const int iRet = closeVideo();
     if (iRet != 0)
-        TALK_WARNING("close video failed! ret is %d", iRet);
+        qCWarning(lcKestrava, "close video failed! ret is %d", iRet);
     if (m_bClockStarted) {
         ui->calculagraphWidget->Stop();
         m_bClockStarted = false;
@@ -380,7 +377,7 @@ int TalkDialog::openVideo(int iWndType, const char *szCameraID, int iStreamType,
     const int iRet = ui->realPlayWidget->OpenVideo(iWndType, szCameraID, iStreamType, -1, bFirst,
                                                    bSecond, bThird, iFirst, iSecond, true);
     if (iRet != 0)
-        TALK_WARNING("OpenVideo failed, ret is %d", iRet);
+        qCWarning(lcKestrava, "OpenVideo failed, ret is %d", iRet);
     else
         m_bVideoOpened = true;
     return iRet;
@@ -392,7 +389,7 @@ int TalkDialog::closeVideo()
         return 0;
     const int iRet = ui->realPlayWidget->CloseAllWnd();
     if (iRet != 0)
-        TALK_WARNING("Close video failed!");
+        qCWarning(lcKestrava, "Close video failed!");
     m_bVideoOpened = false;
     return iRet;
 }
@@ -400,33 +397,32 @@ int TalkDialog::closeVideo()
 bool TalkDialog::capture()
 {
     if (!m_bVideoOpened) {
-        TALK_WARNING("realplay failed!");
+        qCWarning(lcKestrava, "realplay failed!");
         return false;
     }
     QPixmap pixmap;
     if (!ui->realPlayWidget->Capture(m_iWndIndex, 1, pixmap)) {
-        TALK_WARNING("Capture failed!");
+        qCWarning(lcKestrava, "Capture failed!");
         return false;
     }
     const QString strFolder = callFileFolder(QSystem::GetInstance()->m_strPicturePath, "VICapture");
     if (strFolder.isEmpty()) {
-        TALK_WARNING("no picture folder set");
+        qCWarning(lcKestrava, "no picture folder set");
         return false;
     }
     if (!QDir().mkpath(strFolder)) {
-        TALK_WARNING("mkpath %s failed", qUtf8Printable(strFolder));
+        qCWarning(lcKestrava, "mkpath %s failed", qUtf8Printable(strFolder));
         return false;
     }
     const QString strPath = strFolder + callFileName("VI_Capture_", ".jpg");
     if (ResourceManager::CResourceManager::InsertResource(strPath.toUtf8().constData(), true, 30,
                                                           0) != 0) {
-        trel::DPrintLog::instance()->Log("UI\\TalkDialog", __LINE__, "TalkDialog::capture", "", 6,
-                                         "%s InsertResource() failed, disk is full!",
-                                         "TalkDialog::capture");
+        KV_PRINT_LOG(trel::LOG_ERROR, "%s InsertResource() failed, disk is full!",
+                     "TalkDialog::capture");
         return false;
     }
     if (!pixmap.save(strPath)) {
-        TALK_WARNING("save %s failed", qUtf8Printable(strPath));
+        qCWarning(lcKestrava, "save %s failed", qUtf8Printable(strPath));
         return false;
     }
     keepOnlyNewFile(m_strCapturePath, strPath);
@@ -436,29 +432,28 @@ bool TalkDialog::capture()
 bool TalkDialog::startRecordVideo()
 {
     if (!m_bVideoOpened) {
-        TALK_WARNING("realplay failed!");
+        qCWarning(lcKestrava, "realplay failed!");
         return false;
     }
     const QString strFolder = callFileFolder(QSystem::GetInstance()->m_strRecordPath, "VIRecord");
     if (strFolder.isEmpty()) {
-        TALK_WARNING("no record folder set");
+        qCWarning(lcKestrava, "no record folder set");
         return false;
     }
     if (!QDir().mkpath(strFolder)) {
-        TALK_WARNING("mkpath %s failed", qUtf8Printable(strFolder));
+        qCWarning(lcKestrava, "mkpath %s failed", qUtf8Printable(strFolder));
         return false;
     }
     const QString strPath = strFolder + callFileName("VI_Record_", ".brx");
     const QByteArray localPath = strPath.toLocal8Bit();
     if (ResourceManager::CResourceManager::InsertResource(strPath.toUtf8().constData(), true, 30,
                                                           1) != 0) {
-        trel::DPrintLog::instance()->Log("UI\\TalkDialog", __LINE__, "TalkDialog::startRecordVideo",
-                                         "", 6, "%s InsertResource() failed, disk is full!",
-                                         "TalkDialog::startRecordVideo");
+        KV_PRINT_LOG(trel::LOG_ERROR, "%s InsertResource() failed, disk is full!",
+                     "TalkDialog::startRecordVideo");
         return false;
     }
     if (ui->realPlayWidget->StartRecordVideo(m_iWndIndex, localPath.constData()) != 0) {
-        TALK_WARNING("Start record file %s failed!", qUtf8Printable(strPath));
+        qCWarning(lcKestrava, "Start record file %s failed!", qUtf8Printable(strPath));
         return false;
     }
     keepOnlyNewFile(m_strRecordPath, strPath);
@@ -471,11 +466,11 @@ void TalkDialog::stopRecordVideo()
     if (!m_bRecording)
         return;
     if (!m_bVideoOpened) {
-        TALK_WARNING("realplay failed!");
+        qCWarning(lcKestrava, "realplay failed!");
         return;
     }
     if (ui->realPlayWidget->StopRecordVideo(m_iWndIndex) != 0)
-        TALK_WARNING("Stop record file %s failed!", qUtf8Printable(m_strRecordPath));
+        qCWarning(lcKestrava, "Stop record file %s failed!", qUtf8Printable(m_strRecordPath));
     m_bRecording = false;
 }
 

@@ -1,5 +1,6 @@
 #include "VIRecResourceView.h"
 
+#include "KestravaLog.h"
 #include "ui_VIRecResourceView.h"
 
 #include <KvGUI/KvMessageNotify.h>
@@ -9,7 +10,6 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QSignalBlocker>
-#include <QtDebug>
 
 namespace {
 
@@ -18,7 +18,7 @@ constexpr unsigned int kPlaybackVolume = 62;
 // The operator reads the translated text; the log keeps the original.
 void Notify(const char *text)
 {
-    qWarning("%s", text);
+    qCWarning(lcKestrava, "%s", text);
     if (KvGUI::KvMessageNotify *pNotify = KvGUI::KvSingleton<KvGUI::KvMessageNotify>::Instance())
         pNotify->AddTextNotification(QCoreApplication::translate("VIRecResourceView", text));
 }

@@ -3,9 +3,9 @@
 #include "ExternalCommand.h"
 #include "HostServiceTable.h"
 #include "Int64MetaType.h"
+#include "KestravaLog.h"
 #include "VIConfig.h"
 
-#include <QMessageLogger>
 #include <QMutexLocker>
 #include <QWaitCondition>
 
@@ -24,8 +24,6 @@
 #include <system/SystemCommon.h>
 
 using Kestrava::g_hostServiceTable;
-
-#define VI_WARNING QMessageLogger("UI/VideoIntercomManager.cpp", __LINE__, Q_FUNC_INFO).warning
 
 namespace {
 
@@ -232,7 +230,7 @@ void VideoIntercomManager::start()
     if (iResult != 0)
         iResult = m_pSipTalkCore->Start();
     if (iResult < 0)
-        VI_WARNING("Start video intercom manager failed");
+        qCWarning(lcKestrava, "Start video intercom manager failed");
     m_pSipTalkCore->setVICallCallBack(&VideoIntercomManager::sipTalkCallback, this);
     m_registerTimer.start(kRegisterCheckMs);
 }
@@ -363,7 +361,7 @@ bool VideoIntercomManager::getDevUniqueIDBySipTalkClient(const void *pSipTalkCli
                                                          int64_t *pDevUniqueID)
 {
     if (!pDevUniqueID) {
-        VI_WARNING("VideoIntercomManager::getDevUniqueIDBySipTalkClient failed!");
+        qCWarning(lcKestrava, "VideoIntercomManager::getDevUniqueIDBySipTalkClient failed!");
         return false;
     }
     // A client without a handle answers to none.
@@ -442,7 +440,7 @@ bool VideoIntercomManager::startTalk(int64_t devUniqueID, Corvex::MediaDataCallB
     // the engine.
     const SetUpPass pass(m_pGuard);
     if (!m_pSipTalkCore) {
-        VI_WARNING("Q_NULLPTR == m_pSipTalkCore");
+        qCWarning(lcKestrava, "Q_NULLPTR == m_pSipTalkCore");
         return false;
     }
     const void *pHandle = nullptr;
@@ -450,7 +448,7 @@ bool VideoIntercomManager::startTalk(int64_t devUniqueID, Corvex::MediaDataCallB
         QMutexLocker locker(&m_mutex);
         if (m_mapClients.empty()) {
             locker.unlock();
-            VI_WARNING("device not logined");
+            qCWarning(lcKestrava, "device not logined");
             return false;
         }
         const VIClient *pClient = m_mapClients.begin()->second.get();
@@ -458,7 +456,7 @@ bool VideoIntercomManager::startTalk(int64_t devUniqueID, Corvex::MediaDataCallB
             return false;
         if (pClient->iState != 2) {
             locker.unlock();
-            VI_WARNING("device not register");
+            qCWarning(lcKestrava, "device not register");
             return false;
         }
         pHandle = pClient->pSipTalkClient;
@@ -468,7 +466,7 @@ bool VideoIntercomManager::startTalk(int64_t devUniqueID, Corvex::MediaDataCallB
     if (m_pServerCore)
         m_pServerCore->GetNumForDevId(devUniqueID, strPeerNum);
     if (strPeerNum.empty()) {
-        VI_WARNING("device has no doornumber");
+        qCWarning(lcKestrava, "device has no doornumber");
         return false;
     }
 
@@ -484,7 +482,7 @@ bool VideoIntercomManager::startTalk(int64_t devUniqueID, Corvex::MediaDataCallB
     if (iResult != 0) {
         clearCurrentTalk();
         locker.unlock();
-        VI_WARNING("start talk to device failed! ret is %d", iResult);
+        qCWarning(lcKestrava, "start talk to device failed! ret is %d", iResult);
         return false;
     }
     if (m_mapClients.empty()) {
@@ -499,7 +497,7 @@ bool VideoIntercomManager::AcceptTalk(int64_t devUniqueID, Corvex::MediaDataCall
                                       void *pUser)
 {
     if (!m_pSipTalkCore) {
-        VI_WARNING("Q_NULLPTR == m_pSipTalkCore");
+        qCWarning(lcKestrava, "Q_NULLPTR == m_pSipTalkCore");
         return false;
     }
     std::string strPeerNum;
@@ -508,14 +506,14 @@ bool VideoIntercomManager::AcceptTalk(int64_t devUniqueID, Corvex::MediaDataCall
 
     QMutexLocker locker(&m_mutex);
     if (m_mapClients.empty()) {
-        VI_WARNING("device does not login");
+        qCWarning(lcKestrava, "device does not login");
         return false;
     }
     const VIClient *pClient = m_mapClients.begin()->second.get();
     if (!pClient)
         return false;
     if (pClient->iState != 2) {
-        VI_WARNING("device does not register");
+        qCWarning(lcKestrava, "device does not register");
         m_pSipTalkCore->RejectTalk(pClient->pSipTalkClient, Corvex::RejectReason_Timeout,
                                    strPeerNum);
         return false;
@@ -523,7 +521,7 @@ bool VideoIntercomManager::AcceptTalk(int64_t devUniqueID, Corvex::MediaDataCall
     const int iResult =
         m_pSipTalkCore->AcceptTalk(pClient->pSipTalkClient, pCallback, pUser, strPeerNum);
     if (iResult != 0) {
-        VI_WARNING("start talk to device failed! ret is %d", iResult);
+        qCWarning(lcKestrava, "start talk to device failed! ret is %d", iResult);
         return false;
     }
     setCurrentTalk(devUniqueID, pClient->pSipTalkClient);
@@ -533,12 +531,12 @@ bool VideoIntercomManager::AcceptTalk(int64_t devUniqueID, Corvex::MediaDataCall
 bool VideoIntercomManager::RejectTalk(int64_t devUniqueID, const Corvex::RejectReason rejectReason)
 {
     if (!m_pSipTalkCore) {
-        VI_WARNING("Q_NULLPTR == m_pSipTalkCore");
+        qCWarning(lcKestrava, "Q_NULLPTR == m_pSipTalkCore");
         return false;
     }
     QMutexLocker locker(&m_mutex);
     if (m_mapClients.empty()) {
-        VI_WARNING("device not logined");
+        qCWarning(lcKestrava, "device not logined");
         return false;
     }
     const VIClient *pClient = m_mapClients.begin()->second.get();
@@ -554,14 +552,14 @@ bool VideoIntercomManager::RejectTalk(int64_t devUniqueID, const Corvex::RejectR
 void VideoIntercomManager::stopTalk(int64_t devUniqueID)
 {
     if (!m_pSipTalkCore) {
-        VI_WARNING("Q_NULLPTR == m_pSipTalkCore");
+        qCWarning(lcKestrava, "Q_NULLPTR == m_pSipTalkCore");
         return;
     }
     QMutexLocker locker(&m_mutex);
     const int64_t iCurTalk = m_iCurTalkDevUniqueID.load();
     if (devUniqueID != iCurTalk) {
-        VI_WARNING("stop talk with invalid id %lld:%lld", static_cast<long long>(iCurTalk),
-                   static_cast<long long>(devUniqueID));
+        qCWarning(lcKestrava, "stop talk with invalid id %lld:%lld",
+                  static_cast<long long>(iCurTalk), static_cast<long long>(devUniqueID));
         return;
     }
     endCurrentTalkLocked();
@@ -579,27 +577,27 @@ void VideoIntercomManager::endCurrentTalkLocked()
 bool VideoIntercomManager::sendTalk(int64_t devUniqueID, char *pData, int dataLen)
 {
     if (!m_pSipTalkCore) {
-        VI_WARNING("Q_NULLPTR == m_pSipTalkCore");
+        qCWarning(lcKestrava, "Q_NULLPTR == m_pSipTalkCore");
         return false;
     }
     if (!pData || dataLen < 1) {
-        VI_WARNING("NULL == pData || 0 == dataLen");
+        qCWarning(lcKestrava, "NULL == pData || 0 == dataLen");
         return false;
     }
     if (devUniqueID != m_iCurTalkDevUniqueID.load())
         return false;
     QMutexLocker locker(&m_mutex);
     if (m_mapClients.empty()) {
-        VI_WARNING("device not logined");
+        qCWarning(lcKestrava, "device not logined");
         return false;
     }
     const VIClient *pClient = m_mapClients.begin()->second.get();
     if (!pClient) {
-        VI_WARNING("NULL == pVIClient");
+        qCWarning(lcKestrava, "NULL == pVIClient");
         return false;
     }
     if (pClient->iState != 2) {
-        VI_WARNING("device not register");
+        qCWarning(lcKestrava, "device not register");
         return false;
     }
     m_pSipTalkCore->SendTalk(pClient->pSipTalkClient, pData, dataLen);

@@ -1,8 +1,9 @@
 #include "VIConfig.h"
 
+#include "KestravaLog.h"
+
 #include <QSettings>
 #include <QVariant>
-#include <QtGlobal>
 
 #include <system/HostFolders.h>
 
@@ -34,7 +35,7 @@ QByteArray readCipherBlock(const char *key, const char *defaultHex)
         if (text.size() == 2 * kCipherBlockSize && block.size() == kCipherBlockSize &&
             block.toHex().compare(text.toLower()) == 0)
             return block;
-        qWarning("VIConfig: the setting %s is not a 16-byte block; the default is used", key);
+        qCWarning(lcKestrava, "the setting %s is not a 16-byte block; the default is used", key);
     }
     return QByteArray::fromHex(defaultHex);
 }

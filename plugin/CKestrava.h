@@ -25,7 +25,9 @@ public:
     void ReleaseWidgets();
 
 private:
-    QVector<CKestravaWidget *> m_vecWidgets;
+    Q_DISABLE_COPY(CKestrava)
+
+    QVector<CKestravaWidget *> m_vecWidgets; // owned
     ResourceManagerList *m_pResourceManagers;
 };
 

@@ -1,9 +1,8 @@
 #include "CKestravaPlugin.h"
 
 #include "CKestrava.h"
+#include "KestravaLog.h"
 #include "ModuleKey.h"
-
-#include <QtGlobal>
 
 namespace Kestrava {
 
@@ -55,7 +54,7 @@ void CKestravaPlugin::Init()
     // After UnInit there is no list to build a page over; the host is meant to
     // unload the module then, not start it again.
     if (!m_pResourceManagers) {
-        qWarning("%s:%d %s: Init after UnInit refused", __FILE__, __LINE__, Q_FUNC_INFO);
+        qCWarning(lcKestrava, "Init after UnInit refused");
         return;
     }
     m_pKestrava = std::make_unique<CKestrava>(m_pResourceManagers.get());

@@ -110,10 +110,34 @@ QPixmap composedGrab(QWidget *window)
     return shot;
 }
 
+// The toolkit's handler, which writes to the standard error stream.
+QtMessageHandler g_toolkitHandler = nullptr;
+
+// Warnings and errors show the file, line and function they were written at,
+// when their message context carries them (the module's always do); the
+// toolkit's own, built without a context, have none to show.
+void showPlaceOfWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    const bool bWarning = type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg;
+    if (!bWarning || !context.file) {
+        g_toolkitHandler(type, context, message);
+        return;
+    }
+    g_toolkitHandler(
+        type, context,
+        QStringLiteral("%1:%2 %3: %4")
+            .arg(QString::fromUtf8(context.file))
+            .arg(context.line)
+            .arg(QString::fromUtf8(context.function ? context.function : ""), message));
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    // A pattern given in the environment is the operator's choice of format.
+    if (qEnvironmentVariableIsEmpty("QT_MESSAGE_PATTERN"))
+        g_toolkitHandler = qInstallMessageHandler(&showPlaceOfWarnings);
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kestrava-host"));
 

@@ -432,11 +432,17 @@ private slots:
         QVERIFY(!engine->getDevUniqueIDBySipTalkClient(handle, nullptr));
         QCOMPARE(recorder.warnings(),
                  QStringList{"VideoIntercomManager::getDevUniqueIDBySipTalkClient failed!"});
-        // Diagnostics name the engine's source and the function.
-        QCOMPARE(recorder.places().size(), 1);
-        QVERIFY2(recorder.places()[0].startsWith(QStringLiteral("UI/VideoIntercomManager.cpp:")),
-                 qPrintable(recorder.places()[0]));
-        QVERIFY(recorder.places()[0].contains(QStringLiteral("getDevUniqueIDBySipTalkClient")));
+        // Diagnostics go to the module's category, and their message context
+        // names the engine's source file, a line and the function.
+        QCOMPARE(recorder.records().size(), 1);
+        const WarningRecorder::Warning place = recorder.records()[0];
+        QCOMPARE(place.category, QStringLiteral("kestrava"));
+        QVERIFY2(place.file.endsWith(QStringLiteral("UI/VideoIntercomManager.cpp")),
+                 qPrintable(place.file));
+        QVERIFY(place.line > 0);
+        QVERIFY2(place.function.contains(
+                     QStringLiteral("VideoIntercomManager::getDevUniqueIDBySipTalkClient(")),
+                 qPrintable(place.function));
     }
 
     // Stop ends the talk first, then unregisters and stops the SDK; a second

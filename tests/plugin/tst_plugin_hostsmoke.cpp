@@ -2,6 +2,7 @@
 // screenshot and quits by itself, also over a call it simulates.
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -12,6 +13,7 @@ class tst_PluginHostSmoke : public QObject
 private slots:
     void screenshotAndQuit();
     void callAnsweredAndQuit();
+    void warningsShowTheirPlace();
     void refusesBadArguments_data();
     void refusesBadArguments();
 };
@@ -72,6 +74,42 @@ void tst_PluginHostSmoke::callAnsweredAndQuit()
     QImage image(png, "PNG");
     QVERIFY(!image.isNull());
     QCOMPARE(image.size(), QSize(1280, 800));
+}
+
+// A module warning on the host's error stream names the file, line and
+// function it was written at: here the settings file's, for a SIP user name
+// that is not a 16-byte block.
+void tst_PluginHostSmoke::warningsShowTheirPlace()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString hostDir = dir.filePath(QStringLiteral("host"));
+    QVERIFY(QDir().mkpath(hostDir + QStringLiteral("/config")));
+    QFile config(hostDir + QStringLiteral("/config/VIConfig.ini"));
+    QVERIFY(config.open(QIODevice::WriteOnly));
+    config.write("[VIConfig]\nSipUserName=zz\n");
+    config.close();
+
+    QProcess host;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("KESTRAVA_HOST_DIR"), hostDir);
+    env.remove(QStringLiteral("QT_MESSAGE_PATTERN"));
+    host.setProcessEnvironment(env);
+    host.start(QStringLiteral(KESTRAVA_HOST_BINARY),
+               {QStringLiteral("--quit-after"), QStringLiteral("500")});
+    QVERIFY(host.waitForStarted(10000));
+    QVERIFY2(host.waitForFinished(90000), "the host did not quit by itself");
+    QCOMPARE(host.exitCode(), 0);
+
+    const QStringList lines = QString::fromLocal8Bit(host.readAllStandardError())
+                                  .split(QLatin1Char('\n'))
+                                  .filter(QStringLiteral("SipUserName is not a 16-byte block"));
+    QVERIFY(!lines.isEmpty());
+    const QRegularExpression place(QStringLiteral(
+        "^kestrava: \\S*common/VIConfig\\.cpp:[1-9][0-9]* .*readCipherBlock\\(.*\\): "
+        "the setting VIConfig/SipUserName is not"));
+    QVERIFY2(place.match(lines.first()).hasMatch(), qPrintable(lines.first()));
 }
 
 void tst_PluginHostSmoke::refusesBadArguments_data()

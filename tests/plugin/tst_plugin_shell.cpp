@@ -219,7 +219,7 @@ void tst_PluginShell::initAfterUnInitIsRefused()
     root.AddResourceManager(KestravaControl::serviceDirectory());
     root.Init();
     root.UnInit();
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Init after UnInit refused"));
+    QTest::ignoreMessage(QtWarningMsg, "Init after UnInit refused");
     root.Init();
     QVERIFY(!root.GetUI());
     QVERIFY(!root.AddResourceManager(KestravaControl::serviceDirectory()));

@@ -25,20 +25,22 @@ WarningRecorder::~WarningRecorder()
 QStringList WarningRecorder::warnings() const
 {
     QMutexLocker locker(&m_lock);
-    return m_warnings;
+    QStringList messages;
+    for (const Warning &warning : m_records)
+        messages.append(warning.message);
+    return messages;
 }
 
-QStringList WarningRecorder::places() const
+QList<WarningRecorder::Warning> WarningRecorder::records() const
 {
     QMutexLocker locker(&m_lock);
-    return m_places;
+    return m_records;
 }
 
 void WarningRecorder::clear()
 {
     QMutexLocker locker(&m_lock);
-    m_warnings.clear();
-    m_places.clear();
+    m_records.clear();
 }
 
 void WarningRecorder::handle(QtMsgType type, const QMessageLogContext &context,
@@ -48,8 +50,8 @@ void WarningRecorder::handle(QtMsgType type, const QMessageLogContext &context,
     if (!recorder || type != QtWarningMsg)
         return;
     QMutexLocker locker(&recorder->m_lock);
-    recorder->m_warnings.append(message);
-    recorder->m_places.append(QString::fromLatin1(context.file ? context.file : "") +
-                              QLatin1Char(':') +
-                              QString::fromLatin1(context.function ? context.function : ""));
+    recorder->m_records.append({message,
+                                QString::fromLatin1(context.category ? context.category : ""),
+                                QString::fromLatin1(context.file ? context.file : ""), context.line,
+                                QString::fromLatin1(context.function ? context.function : "")});
 }

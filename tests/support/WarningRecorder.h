@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QMutex>
 #include <QString>
 #include <QStringList>
@@ -14,16 +15,26 @@ public:
     WarningRecorder(const WarningRecorder &) = delete;
     WarningRecorder &operator=(const WarningRecorder &) = delete;
 
+    // A warning with the place it was written at, as its message context
+    // carries it.
+    struct Warning
+    {
+        QString message;
+        QString category;
+        QString file;
+        int line = 0;
+        QString function;
+    };
+
     QStringList warnings() const;
-    // "file:function" of each warning, in order.
-    QStringList places() const;
+    // Each warning with its place, in order.
+    QList<Warning> records() const;
     void clear();
 
 private:
     static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message);
 
     mutable QMutex m_lock;
-    QStringList m_warnings;
-    QStringList m_places;
+    QList<Warning> m_records;
     QtMessageHandler m_previous = nullptr;
 };

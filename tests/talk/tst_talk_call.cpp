@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <QtConcurrent>
 
+#include <algorithm>
+
 using namespace KestravaControl;
 using namespace TalkTest;
 
@@ -227,8 +229,20 @@ private slots:
 
         WarningRecorder recorder;
         QVERIFY(!window->acceptVideoIntercom());
-        for (const QString &warning : warnings)
-            QVERIFY2(recorder.warnings().contains(warning), qPrintable(warning));
+        // Each warning goes to the module's category, and its message
+        // context names the window's media start.
+        const QList<WarningRecorder::Warning> written = recorder.records();
+        for (const QString &warning : warnings) {
+            const auto place = std::find_if(written.begin(), written.end(),
+                                            [&](const auto &p) { return p.message == warning; });
+            QVERIFY2(place != written.end(), qPrintable(warning));
+            QCOMPARE(place->category, QStringLiteral("kestrava"));
+            QVERIFY2(place->file.endsWith(QStringLiteral("UI/TalkDialog.cpp")),
+                     qPrintable(place->file));
+            QVERIFY(place->line > 0);
+            QVERIFY2(place->function.contains(QStringLiteral("TalkDialog::establishTalk(")),
+                     qPrintable(place->function));
+        }
         QCOMPARE(SdkControl::callCount(QStringLiteral("AcceptTalk")), 1);
         QCOMPARE(SdkControl::callCount(QStringLiteral("StopTalk")), 1);
         QVERIFY(!talkStands());
