@@ -27,6 +27,7 @@
 #include <QPointer>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QWidget>
 
 #include <system/HostFolders.h>
@@ -148,6 +149,15 @@ public:
     }
 
     TalkDialog *talkWindow() const { return window.findChild<TalkDialog *>(); }
+
+    // One of the page's own timers by name ("ringTimer", "eventFlushTimer",
+    // "doorStateTimer"), for a test that makes its tick (TimerTicks'
+    // FireTimer) instead of waiting its interval out.
+    QTimer *pageTimer(const char *name) const
+    {
+        return page ? page->findChild<QTimer *>(QLatin1String(name), Qt::FindDirectChildrenOnly)
+                    : nullptr;
+    }
 
     // Invitations and rejections as the SDK saw them.
     static QVector<int> rejectReasonsFor(int64_t id)

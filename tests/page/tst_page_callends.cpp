@@ -104,6 +104,9 @@ bool storeMarker()
         return false;
     return waitFor(
         [&] {
+            // The record-save thread's tick, made here instead of waiting
+            // for its second.
+            KestravaControl::tickThreadTimers();
             const auto records = Site::storedRecords();
             return records.size() > before && records.back().nDevUniqueID == kLobby &&
                    records.back().emStatus == TarvelModel::VIStatus_Failed;

@@ -3,6 +3,8 @@
 // the talk runs and ends, and the calls end as call records in the database.
 #include "PageTestSite.h"
 
+#include <TimerTicks.h>
+
 #include <QtTest>
 
 using namespace PageTest;
@@ -272,12 +274,20 @@ void tst_PageCalls::ringTimeoutDeclinesAndShowsMissed()
     QVERIFY(Sdk::deviceInvites(numberOf(kGate)));
     QVERIFY(ringing(site, kGate));
 
+    // The ring timer runs the setting's second; its tick is made here.
+    QTimer *ringTimer = site.pageTimer("ringTimer");
+    QVERIFY(ringTimer);
+    QVERIFY(ringTimer->isActive());
+    QCOMPARE(ringTimer->interval(), 1000);
+    QVERIFY(FireTimer(ringTimer));
+
     QVERIFY(Sdk::waitForCallCount(QStringLiteral("RejectTalk"), 1, 4000));
     QCOMPARE(Site::rejectReasonsFor(kGate), QVector<int>{Corvex::RejectReason_Timeout});
     QVERIFY(waitFor([&] { return !KestravaControl::deviceInCall(kGate); }));
     QVERIFY(!site.popupRings());
     // The timer stopped with the ring: no second decline follows.
-    QTest::qWait(1500);
+    QVERIFY(!ringTimer->isActive());
+    Site::settle();
     QCOMPARE(Sdk::callCount(QStringLiteral("RejectTalk")), 1);
 }
 
@@ -301,8 +311,13 @@ void tst_PageCalls::ringTimeoutOutOfRangeTakesTheDefault()
     QVERIFY(site.waitForPopup());
     QVERIFY(Sdk::deviceInvites(numberOf(kGate)));
     QVERIFY(ringing(site, kGate));
-    // A timer of 0 ms would decline at once; the ring goes on instead.
-    QTest::qWait(800);
+    // A timer of 0 ms would decline at once; the ring goes on instead, for
+    // the default's 125 s.
+    QTimer *ringTimer = site.pageTimer("ringTimer");
+    QVERIFY(ringTimer);
+    QVERIFY(ringTimer->isActive());
+    QCOMPARE(ringTimer->interval(), 125 * 1000);
+    Site::settle();
     QVERIFY(site.popupRings());
     QCOMPARE(Sdk::callCount(QStringLiteral("RejectTalk")), 0);
 }

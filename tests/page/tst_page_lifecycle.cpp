@@ -6,6 +6,7 @@
 #include <AlarmControl.h>
 #include <DoorControl.h>
 #include <OsControl.h>
+#include <TimerTicks.h>
 
 #include <KvGUI/KvComboBox.h>
 #include <TarvelComponent/VideoIntercomTreeCtrl.h>
@@ -305,11 +306,16 @@ void tst_PageLifecycle::showingTwicePollsOncePerTick()
             count += command.kind == KestravaControl::DoorCommand::QueryState;
         return count;
     };
-    // One tick asks each door of the online door stations shown: the gate's
-    // two and the villa's one.
-    QVERIFY(waitFor([&] { return queries() >= 3; }, 5000));
-    QTest::qWait(500);
-    QCOMPARE(queries(), 3);
+    // The poll runs every 3000 ms; one tick, made here, asks each door of
+    // the online door stations shown once: the gate's two and the villa's
+    // one.
+    QTimer *poll = site.pageTimer("doorStateTimer");
+    QVERIFY(poll);
+    QVERIFY(poll->isActive());
+    QCOMPARE(poll->interval(), 3000);
+    const int before = queries();
+    QVERIFY(FireTimer(poll));
+    QCOMPARE(queries() - before, 3);
 }
 
 void tst_PageLifecycle::resizePlacesTreeAndPanel()

@@ -4,6 +4,7 @@
 #include "PageTestSite.h"
 
 #include <SystemControl.h>
+#include <TimerTicks.h>
 
 #include "CVIRecordModel.h"
 #include "CVIRecordTableView.h"
@@ -146,6 +147,8 @@ void tst_PageRecords::serverReportOfAMissedCall()
 
     // The ring times out: the page's own record of it is dropped ...
     QVERIFY(Sdk::deviceInvites(numberOf(kGate)));
+    QVERIFY(waitFor([&] { return site.popupRings(); }));
+    QVERIFY(FireTimer(site.pageTimer("ringTimer")));
     QVERIFY(Sdk::waitForCallCount(QStringLiteral("RejectTalk"), 1, 4000));
 
     // ... and the server's report of the same missed call is kept.
