@@ -15,6 +15,7 @@
 #include <QueuedSignalCounter.h>
 #include <SdkControl.h>
 #include <SystemControl.h>
+#include <TimerTicks.h>
 #include <Wait.h>
 
 #include "HostServiceTable.h"
@@ -231,6 +232,25 @@ private:
 
     bool m_ready = false;
 };
+
+// After the device hangs up an established talk, the talk window closes a
+// second later (its child timer "delayCloseTimer"): once that timer runs,
+// with its second, its tick is made here. True then, or when the window
+// closed without it.
+inline bool tickDelayedClose(TalkDialog *talkWindow)
+{
+    const QPointer<TalkDialog> window(talkWindow);
+    QTimer *timer = nullptr;
+    const bool settled = KestravaControl::waitFor([&] {
+        timer = window ? window->findChild<QTimer *>(QStringLiteral("delayCloseTimer")) : nullptr;
+        return !window || !window->isVisible() || (timer && timer->isActive());
+    });
+    if (!settled)
+        return false;
+    if (!window || !window->isVisible())
+        return true;
+    return timer->interval() == 1000 && FireTimer(timer);
+}
 
 // Waits until count call records are stored, making the page's record-save
 // thread timer tick meanwhile instead of waiting for its second.

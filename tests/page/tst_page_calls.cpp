@@ -3,8 +3,6 @@
 // the talk runs and ends, and the calls end as call records in the database.
 #include "PageTestSite.h"
 
-#include <TimerTicks.h>
-
 #include <QtTest>
 
 using namespace PageTest;
@@ -93,6 +91,7 @@ void tst_PageCalls::incomingCallEndToEnd()
     // The device hangs up: the window closes, the call is given up, and the
     // talk's record is kept and written within a second.
     QVERIFY(Sdk::deviceHangsUp(numberOf(kGate)));
+    QVERIFY(tickDelayedClose(site.talkWindow()));
     QVERIFY(waitFor([&] { return !site.talkWindow(); }, 5000));
     QVERIFY(!KestravaControl::deviceInCall(kGate));
     QVERIFY(waitForStoredRecords(1, 5000));
@@ -121,6 +120,7 @@ void tst_PageCalls::outgoingCallEndToEnd()
     QVERIFY(KestravaControl::deviceInCall(kVilla));
 
     QVERIFY(Sdk::deviceHangsUp(numberOf(kVilla)));
+    QVERIFY(tickDelayedClose(site.talkWindow()));
     QVERIFY(waitFor([&] { return !site.talkWindow(); }, 5000));
     QVERIFY(!KestravaControl::deviceInCall(kVilla));
     QVERIFY(waitForStoredRecords(1, 5000));
@@ -560,6 +560,7 @@ void tst_PageCalls::releasedWindowLeavesTheNextCall()
     DeferredDeleteHold hold;
     finished->installEventFilter(&hold);
     QVERIFY(Sdk::deviceHangsUp(numberOf(kVilla)));
+    QVERIFY(tickDelayedClose(finished));
     QVERIFY(waitFor([&] { return hold.held && !KestravaControl::deviceInCall(kVilla); }));
 
     // The next call is in hand before the finished window is destroyed.
