@@ -275,7 +275,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(
             [] {
                 for (const auto &line : KestravaControl::printLogLines())
-                    if (line.level == 6 && line.text.endsWith(QLatin1String("rows dropped")))
+                    if (line.level == 6 && line.text.endsWith(QLatin1String("rows dropped")) &&
+                        line.source.endsWith(QLatin1String("UI/EventRowStore.cpp")) &&
+                        line.function.contains(QLatin1String("EventRowStore::Flush")))
                         return true;
                 return false;
             }(),

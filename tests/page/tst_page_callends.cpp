@@ -215,7 +215,7 @@ void tst_PageCallEnds::ringingDeviceInvitingAgainKeepsItsRing()
     QVERIFY(Sdk::deviceInvites(numberOf(kGate)));
     QVERIFY(ringing(site, kGate));
 
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("ringing device invites again"));
+    QTest::ignoreMessage(QtWarningMsg, "ringing device invites again, its ring goes on");
     QVERIFY(Sdk::deviceInvites(numberOf(kGate)));
     Site::settle();
     QVERIFY(Site::rejectReasonsFor(kGate).isEmpty());

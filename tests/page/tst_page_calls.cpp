@@ -63,6 +63,43 @@ public:
     bool held = false;
 };
 
+// The warnings written while it lives, with the category and the place
+// that the message context carries (GUI thread only).
+class ContextRecorder
+{
+public:
+    struct Warning
+    {
+        QString category;
+        QString file;
+        QString function;
+        QString text;
+    };
+
+    ContextRecorder() { m_previous = qInstallMessageHandler(&ContextRecorder::handle); }
+    ~ContextRecorder() { qInstallMessageHandler(m_previous); }
+    ContextRecorder(const ContextRecorder &) = delete;
+    ContextRecorder &operator=(const ContextRecorder &) = delete;
+
+    static QList<Warning> &warnings()
+    {
+        static QList<Warning> list;
+        return list;
+    }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &text)
+    {
+        if (type != QtWarningMsg)
+            return;
+        warnings().append({QString::fromLatin1(context.category ? context.category : ""),
+                           QString::fromLatin1(context.file ? context.file : ""),
+                           QString::fromLatin1(context.function ? context.function : ""), text});
+    }
+
+    QtMessageHandler m_previous = nullptr;
+};
+
 } // namespace
 
 void tst_PageCalls::incomingCallEndToEnd()
@@ -305,7 +342,8 @@ void tst_PageCalls::ringTimeoutOutOfRangeTakesTheDefault()
     QFETCH(QString, value);
     SiteSpec spec;
     spec.ringTimeoutText = value;
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("ring timeout .* out of range, 125 s"));
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression("^ring timeout .* s out of range, 125 s taken$"));
     Site site(spec);
     QVERIFY(site.isReady());
     QVERIFY(site.waitForPopup());
@@ -433,9 +471,8 @@ void tst_PageCalls::outgoingFailures()
     QVERIFY(site.isReady());
     QVERIFY(site.waitForPopup());
 
-    QTest::ignoreMessage(QtWarningMsg,
-                         QRegularExpression(recordStatus ? "video intercom's device not online"
-                                                         : "video intercom's device not exist"));
+    QTest::ignoreMessage(QtWarningMsg, recordStatus ? "video intercom's device not online"
+                                                    : "video intercom's device not exist");
     if (number.isEmpty())
         site.page->OnVIClicked(device);
     else
@@ -483,8 +520,21 @@ void tst_PageCalls::pageWithoutWindow()
     Site::settle();
     QVERIFY(!site.popup());
 
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Can't get parent widget"));
-    site.page->OnVIClicked(kGate);
+    {
+        ContextRecorder recorder;
+        ContextRecorder::warnings().clear();
+        site.page->OnVIClicked(kGate);
+        // The text alone, under the module's category; file and function
+        // come from the message context.
+        QCOMPARE(ContextRecorder::warnings().size(), 1);
+        const ContextRecorder::Warning warning = ContextRecorder::warnings().first();
+        QCOMPARE(warning.text, QStringLiteral("Can't get parent widget"));
+        QCOMPARE(warning.category, QStringLiteral("kestrava"));
+        QVERIFY2(warning.file.endsWith(QStringLiteral("UI/KestravaCenterWidget.cpp")),
+                 qPrintable(warning.file));
+        QVERIFY2(warning.function.contains(QStringLiteral("KestravaCenterWidget::OnVIClicked")),
+                 qPrintable(warning.function));
+    }
     QCOMPARE(Site::notices(), QStringList{QStringLiteral("Open video intercom failed!")});
     QVERIFY(KestravaControl::callStateMarks().empty());
 

@@ -165,8 +165,7 @@ void tst_PageRecordStore::recordRefusedTooOftenIsGivenUp()
     for (const KestravaControl::PrintLogLine &line : KestravaControl::printLogLines()) {
         if (!line.text.contains(QStringLiteral("begun 8200")))
             continue;
-        QVERIFY2(line.text.contains(QStringLiteral("device 11 \"Gate A\"")),
-                 qPrintable(line.text));
+        QVERIFY2(line.text.contains(QStringLiteral("device 11 \"Gate A\"")), qPrintable(line.text));
         // The line names the place that dropped it, with an empty tag.
         QVERIFY2(line.source.endsWith(QStringLiteral("UI/CallRecordQueue.cpp")),
                  qPrintable(line.source));
