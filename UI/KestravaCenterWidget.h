@@ -95,7 +95,8 @@ public:
     bool KillProcessByName(const char *pszName);
     bool StartDetachedProcess(const QString &program, const QStringList &arguments);
 
-    // Event rows: names, readers, cards and the code table. Callable from
+    // Event rows: names, readers, cards and the code table, as the event row
+    // builder gives them (AddACSAlarmEventRow emits the row). Callable from
     // any thread; none of them touches page members except m_iDoorTextMode.
     int GetNameByUniqueID(int iNo, int64_t iUniqueID, int64_t *pChannelID, QString *pName,
                           bool bReader);
