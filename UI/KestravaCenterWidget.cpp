@@ -31,7 +31,6 @@
 #include <TarvelModel/VideoIntercomTreeModelEx.h>
 #include <TarvelModel/VideoTalkDataManager.h>
 #include <UICommonMdl/CommonFun.h>
-#include <os/OsServices.h>
 #include <system/HostFolders.h>
 #include <system/PixmapButtonEx.h>
 #include <system/QCommon.h>
@@ -188,7 +187,9 @@ void RunDoorModeCommand(KestravaCenterWidget &page, const QVector<int64_t> &vecD
 // Construction and life cycle
 
 KestravaCenterWidget::KestravaCenterWidget(QWidget *parent)
-    : QWidget(parent), ui(std::make_unique<Ui_KestravaCenterWidget>())
+    : QWidget(parent)
+    , ui(std::make_unique<Ui_KestravaCenterWidget>())
+    , m_companion(QString::fromLatin1(kCompanionProgram), QString::fromLatin1(kCompanionImage))
 {
     QSystem *pSystem = QSystem::GetInstance();
     m_iServerCoreMode =
@@ -211,15 +212,14 @@ KestravaCenterWidget::KestravaCenterWidget(QWidget *parent)
     connect(&m_refreshTimer, &QTimer::timeout, this, &KestravaCenterWidget::RefreshIfStale);
 
     if (!checkFtpProcess())
-        HostOs::services()->StartDetachedProcess(QString::fromLatin1(kCompanionProgram),
-                                                 QStringList(), &m_iCompanionPid);
+        m_companion.Start();
 }
 
 KestravaCenterWidget::~KestravaCenterWidget()
 {
     UnInit();
     KillProcessByName(kCompanionImage);
-    StopStartedCompanion();
+    m_companion.StopStarted();
 }
 
 void KestravaCenterWidget::showEvent(QShowEvent *event)
@@ -269,55 +269,22 @@ void KestravaCenterWidget::resizeEvent(QResizeEvent *event)
 
 bool KestravaCenterWidget::checkFtpProcess()
 {
-    std::vector<HostOs::ProcessEntry> processes;
-    if (!HostOs::services()->GetProcessList(processes)) {
+    bool bListed = true;
+    const bool bRunning = m_companion.IsRunning(&bListed);
+    if (!bListed)
         KV_PRINT_LOG(trel::LOG_ERROR, "CreateToolhelp32Snapshot error");
-        return false;
-    }
-    for (const HostOs::ProcessEntry &entry : processes) {
-        if (entry.strImageName == QLatin1String(kCompanionImage))
-            return true;
-    }
-    return false;
+    return bRunning;
 }
 
-// Only processes of exactly that image name: one whose name merely contains
-// it ("notxferd.exe", "xferd.exe.watchdog") is not ours to end.
 bool KestravaCenterWidget::KillProcessByName(const char *pszName)
 {
-    std::vector<HostOs::ProcessEntry> processes;
-    if (!pszName || !*pszName || !HostOs::services()->GetProcessList(processes))
-        return false;
-    const QString name = QString::fromLocal8Bit(pszName);
-    bool bKilled = false;
-    for (const HostOs::ProcessEntry &entry : processes) {
-        if (entry.strImageName == name && HostOs::services()->TerminateProcess(entry.nPid))
-            bKilled = true;
-    }
-    return bKilled;
-}
-
-// The companion this page started, whatever image name it runs under, while
-// it is still listed.
-void KestravaCenterWidget::StopStartedCompanion()
-{
-    const int64_t nPid = m_iCompanionPid;
-    m_iCompanionPid = 0;
-    std::vector<HostOs::ProcessEntry> processes;
-    if (nPid <= 0 || !HostOs::services()->GetProcessList(processes))
-        return;
-    for (const HostOs::ProcessEntry &entry : processes) {
-        if (entry.nPid == nPid) {
-            HostOs::services()->TerminateProcess(nPid);
-            return;
-        }
-    }
+    return pszName && CompanionProcess::KillByName(QString::fromLocal8Bit(pszName));
 }
 
 bool KestravaCenterWidget::StartDetachedProcess(const QString &program,
                                                 const QStringList &arguments)
 {
-    return HostOs::services()->StartDetachedProcess(program, arguments, nullptr);
+    return CompanionProcess::StartDetached(program, arguments);
 }
 
 // ---------------------------------------------------------------------------

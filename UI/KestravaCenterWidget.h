@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CallRecordQueue.h"
+#include "CompanionProcess.h"
 #include "DeviceFilterPager.h"
 #include "EventListInfo.h"
 #include "EventRowStore.h"
@@ -247,8 +248,6 @@ private:
     void MarkShownDevicesStale();
     void RefreshIfStale();
 
-    // Companion executable.
-    void StopStartedCompanion();
     // After UnInit the page starts nothing any more; true (with a warning)
     // when it has been shut down.
     bool IsShutDown(const char *pszFunction) const;
@@ -325,7 +324,6 @@ private:
     // Kept as the dynamic property "kestravaInitCount" as well, which a host
     // that only holds the page as a QWidget can read.
     int m_iInitCount = 0;
-    // The companion process this page started (0 when it started none).
-    int64_t m_iCompanionPid = 0;
+    CompanionProcess m_companion;
     bool m_bShutDown = false; // UnInit has run (since the last Init)
 };

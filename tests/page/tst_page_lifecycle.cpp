@@ -6,6 +6,7 @@
 #include <AlarmControl.h>
 #include <DoorControl.h>
 #include <OsControl.h>
+#include <SystemControl.h>
 #include <TimerTicks.h>
 
 #include <KvGUI/KvComboBox.h>
@@ -34,6 +35,7 @@ private slots:
     void companionCheckComparesWholeNames_data();
     void companionCheckComparesWholeNames();
     void companionStartsOnlyWhenNoneRuns();
+    void unreadableProcessListIsLoggedAndTakenAsNone();
     void destructorStopsOnlyTheCompanion();
     void destructorStopsTheCompanionItStarted();
     void initFillsTheFilters();
@@ -94,6 +96,33 @@ void tst_PageLifecycle::companionStartsOnlyWhenNoneRuns()
         QCOMPARE(started.size(), 1);
         QCOMPARE(started.first().program, QStringLiteral("./xferd.exe"));
         QVERIFY(started.first().arguments.isEmpty());
+    }
+}
+
+// A process list that cannot be read is logged where the check is made and
+// taken as no companion running: a start is tried.
+void tst_PageLifecycle::unreadableProcessListIsLoggedAndTakenAsNone()
+{
+    HostSandbox host;
+    KestravaControl::fakeOs().addProcess(100, "/opt/host/xferd.exe");
+    KestravaControl::fakeOs().setProcessListReadable(false);
+    KestravaCenterWidget page;
+    QCOMPARE(KestravaControl::fakeOs().startedPrograms().size(), 1);
+    QVERIFY(!page.checkFtpProcess());
+
+    QList<KestravaControl::PrintLogLine> lines;
+    for (const KestravaControl::PrintLogLine &line : KestravaControl::printLogLines()) {
+        if (line.text == QLatin1String("CreateToolhelp32Snapshot error"))
+            lines << line;
+    }
+    QCOMPARE(lines.size(), 2); // the constructor's check and this one
+    for (const KestravaControl::PrintLogLine &line : lines) {
+        QCOMPARE(line.level, int(trel::LOG_ERROR));
+        QVERIFY2(line.source.endsWith(QLatin1String("UI/KestravaCenterWidget.cpp")),
+                 qPrintable(line.source));
+        QVERIFY2(line.function.contains(QLatin1String("KestravaCenterWidget::checkFtpProcess")),
+                 qPrintable(line.function));
+        QVERIFY(line.tag.isEmpty());
     }
 }
 
