@@ -36,6 +36,7 @@ QString codeTr(const char *text)
     return QCoreApplication::translate("QObject", text);
 }
 
+// The rest of the row's own words, in the page's context.
 QString pageTr(const char *text)
 {
     return QCoreApplication::translate("KestravaCenterWidget", text);
