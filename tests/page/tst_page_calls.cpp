@@ -3,6 +3,8 @@
 // the talk runs and ends, and the calls end as call records in the database.
 #include "PageTestSite.h"
 
+#include <WarningRecorder.h>
+
 #include <QtTest>
 
 using namespace PageTest;
@@ -61,43 +63,6 @@ public:
         return QObject::eventFilter(watched, event);
     }
     bool held = false;
-};
-
-// The warnings written while it lives, with the category and the place
-// that the message context carries (GUI thread only).
-class ContextRecorder
-{
-public:
-    struct Warning
-    {
-        QString category;
-        QString file;
-        QString function;
-        QString text;
-    };
-
-    ContextRecorder() { m_previous = qInstallMessageHandler(&ContextRecorder::handle); }
-    ~ContextRecorder() { qInstallMessageHandler(m_previous); }
-    ContextRecorder(const ContextRecorder &) = delete;
-    ContextRecorder &operator=(const ContextRecorder &) = delete;
-
-    static QList<Warning> &warnings()
-    {
-        static QList<Warning> list;
-        return list;
-    }
-
-private:
-    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &text)
-    {
-        if (type != QtWarningMsg)
-            return;
-        warnings().append({QString::fromLatin1(context.category ? context.category : ""),
-                           QString::fromLatin1(context.file ? context.file : ""),
-                           QString::fromLatin1(context.function ? context.function : ""), text});
-    }
-
-    QtMessageHandler m_previous = nullptr;
 };
 
 } // namespace
@@ -521,19 +486,16 @@ void tst_PageCalls::pageWithoutWindow()
     QVERIFY(!site.popup());
 
     {
-        ContextRecorder recorder;
-        ContextRecorder::warnings().clear();
+        WarningRecorder recorder;
         site.page->OnVIClicked(kGate);
         // The text alone, under the module's category; file and function
         // come from the message context.
-        QCOMPARE(ContextRecorder::warnings().size(), 1);
-        const ContextRecorder::Warning warning = ContextRecorder::warnings().first();
-        QCOMPARE(warning.text, QStringLiteral("Can't get parent widget"));
-        QCOMPARE(warning.category, QStringLiteral("kestrava"));
-        QVERIFY2(warning.file.endsWith(QStringLiteral("UI/KestravaCenterWidget.cpp")),
-                 qPrintable(warning.file));
-        QVERIFY2(warning.function.contains(QStringLiteral("KestravaCenterWidget::OnVIClicked")),
-                 qPrintable(warning.function));
+        QCOMPARE(recorder.warnings(), QStringList{QStringLiteral("Can't get parent widget")});
+        QCOMPARE(recorder.categories(), QStringList{QStringLiteral("kestrava")});
+        const QString place = recorder.places().value(0);
+        QVERIFY2(place.contains(QStringLiteral("UI/KestravaCenterWidget.cpp:")), qPrintable(place));
+        QVERIFY2(place.contains(QStringLiteral("KestravaCenterWidget::OnVIClicked")),
+                 qPrintable(place));
     }
     QCOMPARE(Site::notices(), QStringList{QStringLiteral("Open video intercom failed!")});
     QVERIFY(KestravaControl::callStateMarks().empty());

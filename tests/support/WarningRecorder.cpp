@@ -34,11 +34,18 @@ QStringList WarningRecorder::places() const
     return m_places;
 }
 
+QStringList WarningRecorder::categories() const
+{
+    QMutexLocker locker(&m_lock);
+    return m_categories;
+}
+
 void WarningRecorder::clear()
 {
     QMutexLocker locker(&m_lock);
     m_warnings.clear();
     m_places.clear();
+    m_categories.clear();
 }
 
 void WarningRecorder::handle(QtMsgType type, const QMessageLogContext &context,
@@ -52,4 +59,5 @@ void WarningRecorder::handle(QtMsgType type, const QMessageLogContext &context,
     recorder->m_places.append(QString::fromLatin1(context.file ? context.file : "") +
                               QLatin1Char(':') +
                               QString::fromLatin1(context.function ? context.function : ""));
+    recorder->m_categories.append(QString::fromLatin1(context.category ? context.category : ""));
 }

@@ -17,6 +17,8 @@ public:
     QStringList warnings() const;
     // "file:function" of each warning, in order.
     QStringList places() const;
+    // The logging category of each warning, in order ("default" for qWarning).
+    QStringList categories() const;
     void clear();
 
 private:
@@ -25,5 +27,6 @@ private:
     mutable QMutex m_lock;
     QStringList m_warnings;
     QStringList m_places;
+    QStringList m_categories;
     QtMessageHandler m_previous = nullptr;
 };
