@@ -21,7 +21,7 @@ public:
         Column_Count
     };
     // The value a row sorts by (RecordRole holds its whole record).
-    static constexpr int SortRole = 258;
+    static constexpr int SortRole = RecordRole_Sort;
 
     explicit CVIRecordModel(QObject *parent = nullptr);
 

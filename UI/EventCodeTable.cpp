@@ -1,6 +1,7 @@
 #include "EventCodeTable.h"
 
-#include <trel/trel.h>
+#include "KestravaConstants.h"
+#include "KestravaLog.h"
 
 #include <QCoreApplication>
 
@@ -148,30 +149,22 @@ QString pageText(const char *text)
     return QCoreApplication::translate(kPageContext, text);
 }
 
-void logLine(const char *func, const char *text)
-{
-    trel::DPrintLog::instance()->Log("KestravaCenterWidget", __LINE__, func, "", trel::LOG_INFO,
-                                     "%s", text);
-}
-
 // Codes above 579: the host's and the page's own offline and door-failure
 // codes; all stay unlisted.
 void highCode(int code, QString *text, bool *flag)
 {
     switch (code) {
-    case 10000:
-        logLine("KestravaCenterWidget::GetEventInfoByType",
-                "GetEventInfoByType Access Control Offline");
+    case EventCode_DeviceOffline:
+        KV_PRINT_LOG(trel::LOG_INFO, "GetEventInfoByType Access Control Offline");
         *flag = false;
         *text = codeText(QT_TRANSLATE_NOOP("QObject", "Access Control Offline"));
         break;
-    case 10001:
+    case EventCode_CloseDoorFailed:
         *flag = false;
         *text = codeText(QT_TRANSLATE_NOOP("QObject", "Close Door Failed"));
         break;
     case 80000:
-        logLine("KestravaCenterWidget::GetEventInfoByType",
-                "GetEventInfoByType LED Control Offline");
+        KV_PRINT_LOG(trel::LOG_INFO, "GetEventInfoByType LED Control Offline");
         *flag = false;
         *text = codeText(QT_TRANSLATE_NOOP("QObject", "Led Device Offline"));
         break;

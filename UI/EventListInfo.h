@@ -1,17 +1,12 @@
 #pragma once
 
+#include "KestravaConstants.h"
+
 #include <QMetaType>
 #include <QString>
 
 #include <cstdint>
 #include <string>
-
-// Event classes: which list a row goes to.
-enum EventListType {
-    EventList_Alarm = 0,     // the alarm table
-    EventList_Hidden = 1,    // not listed, not stored
-    EventList_AccessCtl = 2, // the access-event table
-};
 
 // One row of the page's access-control and alarm event lists, and the source
 // of the host database row stored for it. Rows are built on host threads (and

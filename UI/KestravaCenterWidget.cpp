@@ -1,8 +1,15 @@
 #include "KestravaCenterWidget.h"
 
+#include "CACSEventTableView.h"
+#include "CALARMEventTableView.h"
 #include "CVIRecordModel.h"
 #include "CVIRecordTableView.h"
+#include "EventRowBuilder.h"
+#include "HostDevicePtr.h"
 #include "Int64MetaType.h"
+#include "KestravaConstants.h"
+#include "KestravaLog.h"
+#include "KestravaPannelView.h"
 #include "QuickVIWidget.h"
 #include "TalkDialog.h"
 #include "VIConfig.h"
@@ -13,17 +20,19 @@
 #include <Corvex/CVideoIntercomServerCore.h>
 #include <DoorManager/IDoorManager.h>
 #include <KvGUI/KvMenu.h>
+#include <KvGUI/KvMessageBox.h>
 #include <KvGUI/KvMessageNotify.h>
 #include <KvGUI/KvSkin.h>
 #include <TarvelComponent/VideoIntercomTreeCtrl.h>
+#include <TarvelLogic/HostChannelInfo.h>
 #include <TarvelLogic/IDeviceManager.h>
 #include <TarvelModel/VIParkDataManagerEx.h>
 #include <TarvelModel/VIRecDBManager.h>
 #include <TarvelModel/VideoIntercomTreeModelEx.h>
 #include <TarvelModel/VideoTalkDataManager.h>
 #include <UICommonMdl/CommonFun.h>
-#include <os/OsServices.h>
 #include <system/HostFolders.h>
+#include <system/PixmapButtonEx.h>
 #include <system/QCommon.h>
 #include <system/QRecoverSubWndBase.h>
 #include <system/QSystem.h>
@@ -42,7 +51,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cmath>
 #include <vector>
 
 using Kestrava::g_hostServiceTable;
@@ -52,15 +60,10 @@ namespace {
 const char kCompanionProgram[] = "./xferd.exe";
 const char kCompanionImage[] = "xferd.exe";
 
-// Roles of the host device tree's items.
-const int kNodeIdRole = 1057;
-const int kNodeTypeRole = 1058;
-const int kNodeTypeDevice = 2;
-const int kNodeTypeLevel0 = 256;
-const int kNodeTypeLevel1 = 257;
-const int kNodeTypeLevel2 = 258;
-
 const int kDefaultRingTimeoutSeconds = 125;
+const int kEventFlushIntervalMs = 2000;
+const int kDoorStateIntervalMs = 3000;
+const int kRecordSaveIntervalMs = 1000;
 
 // SDK instance mode from the host's two server-core flags.
 int ServerCoreModeFromFlags(bool bFirst, bool bSecond)
@@ -104,25 +107,78 @@ bool IsDeviceOnline(int64_t devUniqueID)
     return pDeviceManager && pDeviceManager->IsDeviceOnline(devUniqueID);
 }
 
-// Keys in the map's order, which compares UTF-16 units, are already in the
-// order of a case-insensitive sort when no character of them has a case of
-// its own (SIP numbers are mostly digits): both compare the same units, and
-// the keys are distinct. Surrogates are left to the sort.
-bool KeysInCaselessOrder(const QStringList &keys)
-{
-    for (const QString &key : keys) {
-        for (const QChar c : key) {
-            if (c.isSurrogate() || c.toCaseFolded() != c)
-                return false;
-        }
-    }
-    return true;
-}
-
 void SetDeviceCallState(int64_t devUniqueID, bool bInCall)
 {
     if (TarvelLogic::IDeviceManager *pDeviceManager = DeviceManager())
         pDeviceManager->SetDeviceCallState(devUniqueID, bInCall);
+}
+
+bool IsBuildingNode(int iNodeType)
+{
+    return iNodeType >= TreeNode_BuildingLevel0 && iNodeType <= TreeNode_BuildingLevel2;
+}
+
+// One of the two commands over the checked door devices.
+struct DoorModeCommand
+{
+    const char *question;
+    int mode;
+    int eventCode;
+    const char *detail;
+};
+
+const DoorModeCommand kAlwaysOpen = {
+    QT_TRANSLATE_NOOP("KestravaCenterWidget", "Are you sure to keep door always open?"),
+    DOOR_MODE_ALWAYS_OPEN, EventCode_AlwaysOpen,
+    QT_TRANSLATE_NOOP("KestravaCenterWidget", "Always Open")};
+
+const DoorModeCommand kDoorReset = {
+    QT_TRANSLATE_NOOP("KestravaCenterWidget", "Are you sure to Reset door status?"),
+    DOOR_MODE_NORMAL, EventCode_DoorReset,
+    QT_TRANSLATE_NOOP("KestravaCenterWidget", "Manage Get Right of All Doors")};
+
+// Asks the operator, sets the mode of every door of the devices and records
+// the command: one summary row for the alarm list, then one row per device
+// for the host database, each a second after the one before.
+void RunDoorModeCommand(KestravaCenterWidget &page, const QVector<int64_t> &vecDevIds,
+                        const DoorModeCommand &command)
+{
+    const QString strPrompt = KestravaCenterWidget::tr("Prompt");
+    if (vecDevIds.isEmpty()) {
+        KvGUI::KvMessageBox::ShowInformation(&page, strPrompt,
+                                             KestravaCenterWidget::tr("Please select door first."),
+                                             KvGUI::KvMessageBox::Acknowledge);
+        return;
+    }
+    // The question is modal: the host may unload or delete the page before
+    // the operator answers.
+    const QPointer<KestravaCenterWidget> self(&page);
+    const int iAnswer = KvGUI::KvMessageBox::ShowInformation(
+        &page, strPrompt, KestravaCenterWidget::tr(command.question),
+        KvGUI::KvMessageBox::Confirm | KvGUI::KvMessageBox::Cancel);
+    if (!KestravaCenterWidget::StillRunning(self, "RunDoorModeCommand"))
+        return;
+    if (iAnswer != KvGUI::KvMessageBox::Confirm)
+        return;
+
+    const QString strDetail = KestravaCenterWidget::tr(command.detail);
+    EventListInfo_t summary = EventRowBuilder::DoorCommandRow(command.eventCode, strDetail, 0, 0);
+    emit page.SignalLoadDoorEventInfo(summary);
+
+    IDoorManager *pDoorManager = g_hostServiceTable.m_pDoorManager;
+    int k = 0;
+    for (int64_t devUniqueID : vecDevIds) {
+        ++k;
+        QVector<int> vecChannels;
+        page.GetDevChl(devUniqueID, vecChannels);
+        for (int iChannelNo : vecChannels) {
+            if (pDoorManager)
+                pDoorManager->SetDoorMode(devUniqueID, iChannelNo, command.mode);
+        }
+        EventListInfo_t row =
+            EventRowBuilder::DoorCommandRow(command.eventCode, strDetail, devUniqueID, k);
+        emit page.SignalLoadDoorEventInfo(row);
+    }
 }
 
 } // namespace
@@ -131,7 +187,9 @@ void SetDeviceCallState(int64_t devUniqueID, bool bInCall)
 // Construction and life cycle
 
 KestravaCenterWidget::KestravaCenterWidget(QWidget *parent)
-    : QWidget(parent), ui(std::make_unique<Ui_KestravaCenterWidget>())
+    : QWidget(parent)
+    , ui(std::make_unique<Ui_KestravaCenterWidget>())
+    , m_companion(QString::fromLatin1(kCompanionProgram), QString::fromLatin1(kCompanionImage))
 {
     QSystem *pSystem = QSystem::GetInstance();
     m_iServerCoreMode =
@@ -145,20 +203,23 @@ KestravaCenterWidget::KestravaCenterWidget(QWidget *parent)
     m_bOutgoingCall = false;
     m_pVideoTalkDataManager = TarvelModel::VideoTalkDataManager::GetInstance();
 
+    m_ringTimer.setObjectName(QStringLiteral("ringTimer"));
+    m_eventFlushTimer.setObjectName(QStringLiteral("eventFlushTimer"));
+    m_doorStateTimer.setObjectName(QStringLiteral("doorStateTimer"));
+    m_refreshTimer.setObjectName(QStringLiteral("refreshTimer"));
     m_refreshTimer.setSingleShot(true);
     m_refreshTimer.setInterval(0);
     connect(&m_refreshTimer, &QTimer::timeout, this, &KestravaCenterWidget::RefreshIfStale);
 
     if (!checkFtpProcess())
-        HostOs::services()->StartDetachedProcess(QString::fromLatin1(kCompanionProgram),
-                                                 QStringList(), &m_iCompanionPid);
+        m_companion.Start();
 }
 
 KestravaCenterWidget::~KestravaCenterWidget()
 {
     UnInit();
     KillProcessByName(kCompanionImage);
-    StopStartedCompanion();
+    m_companion.StopStarted();
 }
 
 void KestravaCenterWidget::showEvent(QShowEvent *event)
@@ -169,7 +230,7 @@ void KestravaCenterWidget::showEvent(QShowEvent *event)
         // poll twice per tick.
         connect(&m_doorStateTimer, SIGNAL(timeout()), this, SLOT(OnGetDoorStatus()),
                 Qt::UniqueConnection);
-        m_doorStateTimer.start(3000);
+        m_doorStateTimer.start(kDoorStateIntervalMs);
     }
     if (m_pQuickVIWidget && m_pQuickVIWidget->isHidden()) {
         m_pQuickVIWidget->show();
@@ -208,57 +269,22 @@ void KestravaCenterWidget::resizeEvent(QResizeEvent *event)
 
 bool KestravaCenterWidget::checkFtpProcess()
 {
-    std::vector<HostOs::ProcessEntry> processes;
-    if (!HostOs::services()->GetProcessList(processes)) {
-        trel::DPrintLog::instance()->Log(__FILE__, __LINE__,
-                                         "KestravaCenterWidget::checkFtpProcess", "", 6,
-                                         "CreateToolhelp32Snapshot error");
-        return false;
-    }
-    for (const HostOs::ProcessEntry &entry : processes) {
-        if (entry.strImageName == QLatin1String(kCompanionImage))
-            return true;
-    }
-    return false;
+    bool bListed = true;
+    const bool bRunning = m_companion.IsRunning(&bListed);
+    if (!bListed)
+        KV_PRINT_LOG(trel::LOG_ERROR, "CreateToolhelp32Snapshot error");
+    return bRunning;
 }
 
-// Only processes of exactly that image name: one whose name merely contains
-// it ("notxferd.exe", "xferd.exe.watchdog") is not ours to end.
 bool KestravaCenterWidget::KillProcessByName(const char *pszName)
 {
-    std::vector<HostOs::ProcessEntry> processes;
-    if (!pszName || !*pszName || !HostOs::services()->GetProcessList(processes))
-        return false;
-    const QString name = QString::fromLocal8Bit(pszName);
-    bool bKilled = false;
-    for (const HostOs::ProcessEntry &entry : processes) {
-        if (entry.strImageName == name && HostOs::services()->TerminateProcess(entry.nPid))
-            bKilled = true;
-    }
-    return bKilled;
-}
-
-// The companion this page started, whatever image name it runs under, while
-// it is still listed.
-void KestravaCenterWidget::StopStartedCompanion()
-{
-    const int64_t nPid = m_iCompanionPid;
-    m_iCompanionPid = 0;
-    std::vector<HostOs::ProcessEntry> processes;
-    if (nPid <= 0 || !HostOs::services()->GetProcessList(processes))
-        return;
-    for (const HostOs::ProcessEntry &entry : processes) {
-        if (entry.nPid == nPid) {
-            HostOs::services()->TerminateProcess(nPid);
-            return;
-        }
-    }
+    return pszName && CompanionProcess::KillByName(QString::fromLocal8Bit(pszName));
 }
 
 bool KestravaCenterWidget::StartDetachedProcess(const QString &program,
                                                 const QStringList &arguments)
 {
-    return HostOs::services()->StartDetachedProcess(program, arguments, nullptr);
+    return CompanionProcess::StartDetached(program, arguments);
 }
 
 // ---------------------------------------------------------------------------
@@ -272,16 +298,57 @@ void KestravaCenterWidget::Init(ResourceManagerList *pResourceManagerList)
     ++m_iInitCount;
     setProperty("kestravaInitCount", m_iInitCount);
 
-    connect(&m_eventFlushTimer, SIGNAL(timeout()), this, SLOT(OnUpdateACSDataDB()));
-    m_eventFlushTimer.start(2000);
+    StartEventFlushTimer();
+    TakeResourceManagers(pResourceManagerList);
+    RegisterDeviceMetaTypes();
+    ConnectDeviceSignals();
+    // Before the listeners are registered: the host may call them at once,
+    // and a row emitted without a receiver would be lost.
+    ConnectEventRows();
+    RegisterHostObservers();
+    FillStatusFilter();
+    FillTypeFilter();
+    ConnectPager();
+    CreateTreeCtrl();
+    CreateTreeModel();
+    InstallSipNumberCallback();
+    AttachTreeModel();
+    ConnectDoorButtonsAndTree();
+    CreateRecordList();
+    SetUpShowButton();
+    ConnectHistoryAndPanel();
+    CreateCallEngine();
+    ConnectCallEngine();
+    RequestPopup();
+    SetUpRingTimer();
+    StartRecordSaveTimer();
+    RegisterOwnSipClient();
+    LoadSipDeviceNumbers();
+    LoadCallPriorityRules();
+    SetUpEventTabs();
+}
 
+void KestravaCenterWidget::StartEventFlushTimer()
+{
+    connect(&m_eventFlushTimer, SIGNAL(timeout()), this, SLOT(OnUpdateACSDataDB()));
+    m_eventFlushTimer.start(kEventFlushIntervalMs);
+}
+
+void KestravaCenterWidget::TakeResourceManagers(ResourceManagerList *pResourceManagerList)
+{
     m_pResourceManagerList = pResourceManagerList;
     setObjectName(QStringLiteral("KestravaCenterWidget"));
     UICommonMdl::CommonFun::SetStyleSheet(this, QString(), QString(), QStringLiteral("Kestrava"));
+}
 
+void KestravaCenterWidget::RegisterDeviceMetaTypes()
+{
     qRegisterMetaType<std::string>("std::string");
     qRegisterMetaType<Corvex::EM_SIPDEV_TYPE>("Corvex::EM_SIPDEV_TYPE");
+}
 
+void KestravaCenterWidget::ConnectDeviceSignals()
+{
     connect(this, SIGNAL(sgnUpdateFinishEvent(int64_t, Corvex::EM_SIPDEV_TYPE)), this,
             SLOT(OnDealWithUpdateDevFinishResponse(int64_t, Corvex::EM_SIPDEV_TYPE)));
     connect(this, SIGNAL(sgnDelDevResponse(int, int64_t, int, bool)), this,
@@ -293,14 +360,18 @@ void KestravaCenterWidget::Init(ResourceManagerList *pResourceManagerList)
     RegisterDoorStatusMetaTypes();
     connect(this, SIGNAL(SignalSetDoorState(int64_t, QPair<int, bool>)), this,
             SLOT(OnSetDoorState(int64_t, QPair<int, bool>)));
+}
 
-    // The queued call copies the row that the reference names. Connected
-    // before the listeners are registered: the host may call them at once,
-    // and a row emitted without a receiver would be lost.
+void KestravaCenterWidget::ConnectEventRows()
+{
+    // The queued call copies the row that the reference names.
     qRegisterMetaType<EventListInfo_t>("EventListInfo_t&");
     connect(this, SIGNAL(SignalLoadDoorEventInfo(EventListInfo_t &)), this,
             SLOT(OnLoadDoorEventInfo(EventListInfo_t &)), Qt::QueuedConnection);
+}
 
+void KestravaCenterWidget::RegisterHostObservers()
+{
     if (TarvelLogic::IDeviceManager *pDeviceManager = DeviceManager())
         pDeviceManager->AddObserver(this);
     if (g_hostServiceTable.m_pDoorManager)
@@ -309,15 +380,22 @@ void KestravaCenterWidget::Init(ResourceManagerList *pResourceManagerList)
         pAlarms->AddACSListener(this);
         pAlarms->AddAlarmListener(this);
     }
+}
 
+void KestravaCenterWidget::FillStatusFilter()
+{
     ui->cmDevStatus->addItem(tr("All"), 0);
-    ui->cmDevStatus->addItem(tr("Call Ready"), 3);
-    ui->cmDevStatus->addItem(tr("Unregistered"), 2);
-    ui->cmDevStatus->addItem(tr("Device Offline"), 1);
+    ui->cmDevStatus->addItem(tr("Call Ready"), VICallStatus_Ready);
+    ui->cmDevStatus->addItem(tr("Unregistered"), VICallStatus_Unregistered);
+    ui->cmDevStatus->addItem(tr("Device Offline"), VICallStatus_Offline);
+    // Selected before the connection: this first choice calls no slot.
     ui->cmDevStatus->setCurrentIndex(0);
     connect(ui->cmDevStatus, SIGNAL(currentIndexChanged(int)), this,
             SLOT(OnDevStatusComboChanged(int)));
+}
 
+void KestravaCenterWidget::FillTypeFilter()
+{
     UICommonMdl::CCheckComboBox *pTypeBox = ui->cmDevType;
     pTypeBox->AppendItem(tr("All"), -1, UICommonMdl::CCheckComboBox::SelectAllItem);
     pTypeBox->AppendItem(tr("Zelk"), Corvex::EM_SIPDEV_ZELK, 0);
@@ -333,34 +411,52 @@ void KestravaCenterWidget::Init(ResourceManagerList *pResourceManagerList)
     connect(pTypeBox, SIGNAL(SgnHadSelectAllItem()), this, SLOT(OnDevTypeSelectAll()));
     connect(pTypeBox, SIGNAL(SignalItemClicked(const QString &)), this,
             SLOT(OnDevTypeSelectOne(const QString &)));
+}
 
+void KestravaCenterWidget::ConnectPager()
+{
     connect(ui->wgtPageManager, SIGNAL(SignalOnPerPage(int)), this, SLOT(OnPerPage(int)));
     connect(ui->wgtPageManager, SIGNAL(SignalOnPage(int)), this, SLOT(OnPage(int)));
     ui->lblTree->setText(tr("Group Tree"));
+}
 
+void KestravaCenterWidget::CreateTreeCtrl()
+{
     m_pTreeCtrl = new TarvelComponent::VideoIntercomTreeCtrl(ui->wgtDevTreeCtrl);
     m_pTreeCtrl->SetDeviceManager(DeviceManager());
     m_pTreeCtrl->SetDragDropMode(3);
     m_pTreeCtrl->EnableCheckBox(true);
     m_pTreeCtrl->EnableOnlyZelkCheck(true);
     m_pTreeCtrl->ExpandAllItem(nullptr);
+}
 
+void KestravaCenterWidget::CreateTreeModel()
+{
     m_pTreeModel = new TarvelModel::VideoIntercomTreeModelEx(
         DeviceManager(), TarvelModel::VIParkDataManagerEx::GetInstance(m_iServerCoreMode),
         m_iServerCoreMode, this);
+}
 
+void KestravaCenterWidget::InstallSipNumberCallback()
+{
     m_pServerCore = Corvex::CVideoIntercomServerCore::Instance(m_iServerCoreMode);
     if (m_pServerCore)
         m_pServerCore->setOperateNumCallBack(&KestravaCenterWidget::OnSipNumOperate, this);
     connect(this, SIGNAL(SignalDevSipDel(int64_t)), this, SLOT(OnSignalDevSipDel(int64_t)));
+}
 
+void KestravaCenterWidget::AttachTreeModel()
+{
     m_pTreeModel->SetVideoIntercomServerCore(Corvex::CVideoIntercomServerCore::Instance(0));
     m_pTreeModel->EnableOnlyZelkCheck(true);
     m_pTreeCtrl->SetModel(m_pTreeModel);
     connect(m_pTreeCtrl, SIGNAL(SignalClicked(const QModelIndex &, int)), this,
             SLOT(OnGroupTreeClick(const QModelIndex &, int)));
     connect(m_pTreeModel, SIGNAL(SignalFilterChanged()), this, SLOT(OnFilterChanged()));
+}
 
+void KestravaCenterWidget::ConnectDoorButtonsAndTree()
+{
     connect(ui->btnNormallyOpen, &QAbstractButton::clicked, this,
             &KestravaCenterWidget::OnAlwaysOpen);
     connect(ui->btnRestore, &QAbstractButton::clicked, this, &KestravaCenterWidget::OnDoorReset);
@@ -369,19 +465,49 @@ void KestravaCenterWidget::Init(ResourceManagerList *pResourceManagerList)
         [this] { ExpandTreeOnNewData(); }, Qt::DirectConnection);
     connect(m_pTreeCtrl, SIGNAL(SignalChecked(const QModelIndex &, bool)), this,
             SLOT(OnGroupItemChecked(const QModelIndex &, bool)));
+}
 
-    CreateRecordList();
+void KestravaCenterWidget::CreateRecordList()
+{
+    m_pVIRecordModel = new CVIRecordModel(this);
+    m_pRecordProxyModel = new QSortFilterProxyModel(this);
+    m_pRecordProxyModel->setSourceModel(m_pVIRecordModel);
+    m_pRecordProxyModel->setSortRole(RecordRole_Sort);
+    CVIRecordTableView *pView = ui->realtimeVIRecView;
+    pView->SetProxyModel(m_pRecordProxyModel);
+    pView->SetHideCallButton(0);
+    pView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    pView->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    pView->setAlternatingRowColors(true);
+    connect(pView, SIGNAL(sgnViewClicked(const TarvelModel::VIRecordInfo &)), this,
+            SLOT(OnRealTimeVIRecTB_ViewClick(const TarvelModel::VIRecordInfo &)));
+    connect(pView, SIGNAL(sgnVIClicked(const int64_t)), this, SLOT(OnVIClicked(const int64_t)));
+}
 
+void KestravaCenterWidget::SetUpShowButton()
+{
     connect(ui->btnShow, SIGNAL(clicked()), this, SLOT(OnShowEventList()));
     ui->btnShow->setToolTip(tr("Hide"));
     LoadShowButtonImages(QStringLiteral("DetailHide.png"));
+}
 
+void KestravaCenterWidget::ConnectHistoryAndPanel()
+{
     connect(ui->btnHisEvent, SIGNAL(clicked()), this, SLOT(OnHistoryBtnClicked()));
-    ConnectDevicePanel();
+    connect(ui->deviceDisplayWidget, SIGNAL(sgnOpenDoorClicked(const int64_t, const int64_t)), this,
+            SLOT(OnOpenDoorClicked(const int64_t, const int64_t)));
+    connect(ui->deviceDisplayWidget, SIGNAL(sgnVIClicked(const int64_t)), this,
+            SLOT(OnVIClicked(const int64_t)));
+}
 
+void KestravaCenterWidget::CreateCallEngine()
+{
     m_pVideoIntercomManager = new VideoIntercomManager(this);
     m_pVideoIntercomManager->start();
+}
 
+void KestravaCenterWidget::ConnectCallEngine()
+{
     qRegisterMetaType<TarvelModel::VIStatus>("TarvelModel::VIStatus");
     qRegisterMetaType<Corvex::tagSIP_NUMADNDEV_INFO>("Corvex::tagSIP_NUMADNDEV_INFO");
     connect(m_pVideoIntercomManager,
@@ -398,30 +524,60 @@ void KestravaCenterWidget::Init(ResourceManagerList *pResourceManagerList)
             this,
             SLOT(OnAddCallInfo(const int64_t, const bool, const int, const int,
                                TarvelModel::VIStatus)));
+}
 
+void KestravaCenterWidget::RequestPopup()
+{
     // The popup needs the host window, which the host gives the page only
-    // after this returns.
+    // after Init returns.
     connect(this, SIGNAL(sgnOpenQuickVIPannel()), this, SLOT(OnOpenQuickVIPannel()),
             Qt::QueuedConnection);
     emit sgnOpenQuickVIPannel();
+}
 
+void KestravaCenterWidget::SetUpRingTimer()
+{
     connect(&m_ringTimer, SIGNAL(timeout()), this, SLOT(OnRingTimeout()));
     m_ringTimer.setInterval(RingTimeoutMs());
+}
 
+void KestravaCenterWidget::StartRecordSaveTimer()
+{
     m_pRecordSaveTimer = std::make_unique<ThreadTimer>();
     connect(m_pRecordSaveTimer.get(), SIGNAL(SignalThreadRun()), this, SLOT(OnSaveVIRecordTimer()),
             Qt::DirectConnection);
-    m_pRecordSaveTimer->InitTmer(1000);
+    m_pRecordSaveTimer->InitTmer(kRecordSaveIntervalMs);
     m_pRecordSaveTimer->Start();
+}
 
+void KestravaCenterWidget::RegisterOwnSipClient()
+{
     PannelDeviceInfo ownClient;
     ownClient.devUniqueID = -1;
     ownClient.eVICallStatus = VICallStatus_Unregistered;
     m_pVideoIntercomManager->addClients(QVector<PannelDeviceInfo>{ownClient});
+}
 
-    LoadSipDeviceNumbers();
-    LoadCallPriorityRules();
+void KestravaCenterWidget::LoadSipDeviceNumbers()
+{
+    std::vector<TarvelModel::VIDevNumInfo> rows;
+    if (m_pVideoTalkDataManager)
+        m_pVideoTalkDataManager->QueryVIDevNum("SELECT * from VideoTalkDevNum", rows);
+    if (m_pVideoIntercomManager)
+        m_devices.SetDevices(m_pVideoIntercomManager->addSipDevices(rows));
+}
 
+void KestravaCenterWidget::LoadCallPriorityRules()
+{
+    std::vector<TarvelModel::VIPriorityRuleInfo> rows;
+    if (m_pVideoTalkDataManager)
+        m_pVideoTalkDataManager->QueryPriorityRule("SELECT * from VideoTalkPriority", rows);
+    if (m_pVideoIntercomManager)
+        m_pVideoIntercomManager->syncCallRules(rows);
+}
+
+void KestravaCenterWidget::SetUpEventTabs()
+{
     for (QPushButton *pTab :
          {ui->pushButtonCallEvent, ui->pushButtonACSEvent, ui->pushButtonAlarmEvent}) {
         pTab->setCheckable(true);
@@ -467,53 +623,12 @@ void KestravaCenterWidget::UnInit()
                      TarvelModel::VIStatus_Missed);
         m_iRingDevUniqueID = 0;
     }
-
-    if (m_pTalkDialog) {
-        // Its close reaches OnVideoIntercomFinished, which releases it.
-        m_pTalkDialog->finishAndClose();
-        m_pTalkDialog = nullptr;
-    }
-    // A window ended during its set-up says no sgnClose: the call is given up
-    // here.
-    if (m_bCallActive)
-        GiveCallUp();
-
-    // The module's windows live under the host window, and the host may
-    // unload the library as soon as this returns: they go before that, not on
-    // a later pass. Each copes with going from inside its own call (the popup
-    // or the dial pad clicked, a talk window waiting for its set-up).
-    if (m_pQuickVIWidget) {
-        m_pQuickVIWidget->DestroyDialPad();
-        m_pQuickVIWidget->close();
-        delete m_pQuickVIWidget;
-        m_pQuickVIWidget = nullptr;
-    }
-
-    if (m_pVideoIntercomManager) {
-        m_pVideoIntercomManager->stop();
-        delete m_pVideoIntercomManager;
-        m_pVideoIntercomManager = nullptr;
-    }
-    // After the engine: its stop has ended a set-up that a talk window may
-    // still wait for, so that the window's end does not wait for the SDK.
-    const QList<QPointer<TalkDialog>> listTalkDialogs = m_listTalkDialogs;
-    m_listTalkDialogs.clear();
-    for (const QPointer<TalkDialog> &pTalkDialog : listTalkDialogs)
-        delete pTalkDialog.data();
-    if (m_pServerCore) {
-        m_pServerCore->setOperateNumCallBack(nullptr, this);
-        m_pServerCore = nullptr;
-    }
-
-    delete m_pTreeCtrl;
-    m_pTreeCtrl = nullptr;
-    delete m_pTreeModel;
-    m_pTreeModel = nullptr;
-
+    ReleaseModuleWindows();
+    ReleaseCallEngine();
+    ReleaseTree();
     ReleaseRecordList();
 
-    m_vecAllDevices.clear();
-    m_hashDeviceIndex.clear();
+    m_devices.ClearDevices();
     m_pResourceManagerList = nullptr;
 
     // The record-save thread ends first, after the drain it may be in; the
@@ -543,11 +658,73 @@ void KestravaCenterWidget::UnInit()
     m_bShownDevicesStale = false;
 }
 
+// The talk window and the popup, which live under the host window: the host
+// may unload the library as soon as UnInit returns, so they go now, not on a
+// later pass. Each copes with going from inside its own call (the popup or
+// the dial pad clicked, a talk window waiting for its set-up).
+void KestravaCenterWidget::ReleaseModuleWindows()
+{
+    if (m_pTalkDialog) {
+        // Its close reaches OnVideoIntercomFinished, which releases it; one
+        // still in its set-up goes with the engine.
+        m_pTalkDialog->finishAndClose();
+        m_pTalkDialog = nullptr;
+    }
+    // A window ended during its set-up says no sgnClose: the call is given up
+    // here.
+    if (m_bCallActive)
+        GiveCallUp();
+    if (m_pQuickVIWidget) {
+        m_pQuickVIWidget->DestroyDialPad();
+        m_pQuickVIWidget->close();
+        delete m_pQuickVIWidget;
+    }
+}
+
+void KestravaCenterWidget::ReleaseCallEngine()
+{
+    if (m_pVideoIntercomManager) {
+        m_pVideoIntercomManager->stop();
+        delete m_pVideoIntercomManager;
+        m_pVideoIntercomManager = nullptr;
+    }
+    // After the engine: its stop has ended a set-up that a talk window may
+    // still wait for, so that the window's end does not wait for the SDK.
+    const QList<QPointer<TalkDialog>> listTalkDialogs = m_listTalkDialogs;
+    m_listTalkDialogs.clear();
+    for (const QPointer<TalkDialog> &pTalkDialog : listTalkDialogs)
+        delete pTalkDialog.data();
+    if (m_pServerCore) {
+        m_pServerCore->setOperateNumCallBack(nullptr, this);
+        m_pServerCore = nullptr;
+    }
+}
+
+void KestravaCenterWidget::ReleaseTree()
+{
+    delete m_pTreeCtrl;
+    m_pTreeCtrl = nullptr;
+    delete m_pTreeModel;
+    m_pTreeModel = nullptr;
+}
+
+void KestravaCenterWidget::ReleaseRecordList()
+{
+    ui->realtimeVIRecView->SetProxyModel(nullptr);
+    if (m_pRecordProxyModel)
+        m_pRecordProxyModel->setSourceModel(nullptr);
+    delete m_pVIRecordModel;
+    m_pVIRecordModel = nullptr;
+    delete m_pRecordProxyModel;
+    m_pRecordProxyModel = nullptr;
+}
+
 bool KestravaCenterWidget::IsShutDown(const char *pszFunction) const
 {
     if (!m_bShutDown)
         return false;
-    qWarning("%s: the page is shut down (UnInit has run); nothing is done", pszFunction);
+    qCWarning(lcKestrava, "%s: the page is shut down (UnInit has run); nothing is done",
+              pszFunction);
     return true;
 }
 
@@ -555,7 +732,8 @@ bool KestravaCenterWidget::StillRunning(const QPointer<KestravaCenterWidget> &se
                                         const char *pszFunction)
 {
     if (!self) {
-        qWarning("%s: the page was destroyed meanwhile; nothing more is done", pszFunction);
+        qCWarning(lcKestrava, "%s: the page was destroyed meanwhile; nothing more is done",
+                  pszFunction);
         return false;
     }
     return !self->IsShutDown(pszFunction);
@@ -565,31 +743,11 @@ int KestravaCenterWidget::RingTimeoutMs() const
 {
     int iSeconds = GetRingTimeout();
     if (iSeconds <= 0 || iSeconds > INT_MAX / 1000) {
-        qWarning("%s:%d %s: ring timeout %d s out of range, %d s taken", __FILE__, __LINE__,
-                 Q_FUNC_INFO, iSeconds, kDefaultRingTimeoutSeconds);
+        qCWarning(lcKestrava, "ring timeout %d s out of range, %d s taken", iSeconds,
+                  kDefaultRingTimeoutSeconds);
         iSeconds = kDefaultRingTimeoutSeconds;
     }
     return iSeconds * 1000;
-}
-
-void KestravaCenterWidget::LoadSipDeviceNumbers()
-{
-    std::vector<TarvelModel::VIDevNumInfo> rows;
-    if (m_pVideoTalkDataManager)
-        m_pVideoTalkDataManager->QueryVIDevNum("SELECT * from VideoTalkDevNum", rows);
-    if (m_pVideoIntercomManager) {
-        m_vecAllDevices = m_pVideoIntercomManager->addSipDevices(rows);
-        RebuildDeviceIndex();
-    }
-}
-
-void KestravaCenterWidget::LoadCallPriorityRules()
-{
-    std::vector<TarvelModel::VIPriorityRuleInfo> rows;
-    if (m_pVideoTalkDataManager)
-        m_pVideoTalkDataManager->QueryPriorityRule("SELECT * from VideoTalkPriority", rows);
-    if (m_pVideoIntercomManager)
-        m_pVideoIntercomManager->syncCallRules(rows);
 }
 
 void KestravaCenterWidget::LoadShowButtonImages(const QString &strImage)
@@ -603,14 +761,6 @@ void KestravaCenterWidget::LoadShowButtonImages(const QString &strImage)
 // ---------------------------------------------------------------------------
 // Device panel and call-record list. The two views are built by their own
 // classes; the page reaches them only through these few operations.
-
-void KestravaCenterWidget::ConnectDevicePanel()
-{
-    connect(ui->deviceDisplayWidget, SIGNAL(sgnOpenDoorClicked(const int64_t, const int64_t)), this,
-            SLOT(OnOpenDoorClicked(const int64_t, const int64_t)));
-    connect(ui->deviceDisplayWidget, SIGNAL(sgnVIClicked(const int64_t)), this,
-            SLOT(OnVIClicked(const int64_t)));
-}
 
 void KestravaCenterWidget::PanelSetDevices(const QVector<PannelDeviceInfo> &vecDevices)
 {
@@ -642,34 +792,6 @@ void KestravaCenterWidget::PanelSetCallStatus(int64_t devUniqueID, VICallStatus_
     ui->deviceDisplayWidget->onDeviceStateChanage(devUniqueID, eStatus);
 }
 
-void KestravaCenterWidget::CreateRecordList()
-{
-    m_pVIRecordModel = new CVIRecordModel(this);
-    m_pRecordProxyModel = new QSortFilterProxyModel(this);
-    m_pRecordProxyModel->setSourceModel(m_pVIRecordModel);
-    m_pRecordProxyModel->setSortRole(CVIRecordModel::SortRole);
-    CVIRecordTableView *pView = ui->realtimeVIRecView;
-    pView->SetProxyModel(m_pRecordProxyModel);
-    pView->SetHideCallButton(0);
-    pView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    pView->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    pView->setAlternatingRowColors(true);
-    connect(pView, SIGNAL(sgnViewClicked(const TarvelModel::VIRecordInfo &)), this,
-            SLOT(OnRealTimeVIRecTB_ViewClick(const TarvelModel::VIRecordInfo &)));
-    connect(pView, SIGNAL(sgnVIClicked(const int64_t)), this, SLOT(OnVIClicked(const int64_t)));
-}
-
-void KestravaCenterWidget::ReleaseRecordList()
-{
-    ui->realtimeVIRecView->SetProxyModel(nullptr);
-    if (m_pRecordProxyModel)
-        m_pRecordProxyModel->setSourceModel(nullptr);
-    delete m_pVIRecordModel;
-    m_pVIRecordModel = nullptr;
-    delete m_pRecordProxyModel;
-    m_pRecordProxyModel = nullptr;
-}
-
 void KestravaCenterWidget::RecordListAdd(const TarvelModel::VIRecordInfo &viRecInfo)
 {
     if (m_pVIRecordModel)
@@ -687,11 +809,10 @@ void KestravaCenterWidget::OnGroupTreeClick(const QModelIndex &iIndex, int iMous
     QStandardItem *pItem = m_pTreeCtrl->GetItem(iIndex);
     if (!pItem)
         return;
-    const int iNodeType = pItem->data(kNodeTypeRole).toInt();
-    if (iNodeType != kNodeTypeDevice &&
-        (iNodeType < kNodeTypeLevel0 || iNodeType > kNodeTypeLevel2))
+    const int iNodeType = pItem->data(TreeRole_NodeType).toInt();
+    if (iNodeType != TreeNode_Device && !IsBuildingNode(iNodeType))
         return;
-    const int64_t iNodeID = pItem->data(kNodeIdRole).toLongLong();
+    const int64_t iNodeID = pItem->data(TreeRole_NodeId).toLongLong();
     trel::DMutexLocker locker(m_nodeMutex);
     m_iNodeType = iNodeType;
     m_iNodeID = iNodeID;
@@ -714,10 +835,10 @@ bool KestravaCenterWidget::SelectDefaultNode()
         return false;
     const QList<QStandardItem *> items = m_pTreeCtrl->GetAllVisibleItem();
     for (QStandardItem *pItem : items) {
-        if (pItem->data(kNodeTypeRole).toInt() != kNodeTypeLevel0)
+        if (pItem->data(TreeRole_NodeType).toInt() != TreeNode_BuildingLevel0)
             continue;
-        m_iNodeType = kNodeTypeLevel0;
-        m_iNodeID = pItem->data(kNodeIdRole).toLongLong();
+        m_iNodeType = TreeNode_BuildingLevel0;
+        m_iNodeID = pItem->data(TreeRole_NodeId).toLongLong();
         m_pTreeCtrl->SelectItem(pItem);
         return true;
     }
@@ -771,7 +892,7 @@ void KestravaCenterWidget::OnDevTypeSelectAll()
 void KestravaCenterWidget::OnPerPage(int nCount)
 {
     RefreshIfStale();
-    ResetPager(1, static_cast<int>(m_mapShownDevices.size()));
+    ResetPager(1, m_devices.ShownCount());
     ShowPage(nCount, 1);
 }
 
@@ -790,13 +911,14 @@ std::set<int64_t> KestravaCenterWidget::GetDeviceIDByTreeNodeType(int iNodeType,
 {
     trel::DMutexLocker locker(m_nodeMutex);
     std::set<int64_t> setDevIds;
-    if (iNodeType == kNodeTypeDevice) {
+    if (iNodeType == TreeNode_Device) {
         setDevIds.insert(iNodeID);
-    } else if (iNodeType >= kNodeTypeLevel0 && iNodeType <= kNodeTypeLevel2) {
+    } else if (IsBuildingNode(iNodeType)) {
         TarvelModel::VIParkDataManagerEx *pPark = TarvelModel::VIParkDataManagerEx::GetInstance(0);
-        if (pPark && !pPark->GetDeviceByBuildingId(iNodeID, iNodeType - kNodeTypeLevel0, setDevIds))
-            trel::DPrintLog::instance()->Log(
-                __FILE__, __LINE__, "KestravaCenterWidget::GetDeviceIDByTreeNodeType", "", 2,
+        const int iLevel = iNodeType - TreeNode_BuildingLevel0;
+        if (pPark && !pPark->GetDeviceByBuildingId(iNodeID, iLevel, setDevIds))
+            KV_PRINT_LOG(
+                trel::LOG_DEBUG,
                 "VIParkDataManagerEx::GetInstance and GetDeviceByBuildingId not success, node %lld",
                 static_cast<long long>(iNodeID));
     }
@@ -806,80 +928,21 @@ std::set<int64_t> KestravaCenterWidget::GetDeviceIDByTreeNodeType(int iNodeType,
 bool KestravaCenterWidget::RebuildDeviceMap(const std::set<int64_t> &setDevIds)
 {
     trel::DMutexLocker locker(m_nodeMutex);
-    m_mapShownDevices.clear();
-    m_bShownKeysSorted = false;
-    Corvex::CVideoIntercomServerCore *pCore = Corvex::CVideoIntercomServerCore::Instance(0);
-    for (int64_t devUniqueID : setDevIds) {
-        PannelDeviceInfo *pRecord = FindDevice(devUniqueID);
-        if (!pRecord || !pCore)
-            continue;
-        std::string strNumber;
-        if (!pCore->GetNumForDevId(devUniqueID, strNumber))
-            continue;
-        pRecord->qstrDevNum = QString::fromStdString(strNumber);
-        // A hint of the end: numbers mostly grow with the ids, and a key
-        // already there is still replaced.
-        m_mapShownDevices.insert(m_mapShownDevices.cend(), pRecord->qstrDevNum, *pRecord);
-    }
+    m_devices.RebuildShown(setDevIds, Corvex::CVideoIntercomServerCore::Instance(0));
     return true;
 }
 
 void KestravaCenterWidget::FilterShownDevices()
 {
     trel::DMutexLocker locker(m_nodeMutex);
-    const QList<QVariant> checked = ui->cmDevType->GetAllCheckedData();
-    const int iStatus = ui->cmDevStatus->currentData(Qt::UserRole).toInt();
-    bool bAllTypes = checked.isEmpty();
-    for (const QVariant &value : checked) {
-        if (value.toInt() == -1)
-            bAllTypes = true;
-    }
-    // Every record stays: the map is already the filtered one.
-    if (iStatus == 0 && bAllTypes)
-        return;
-    QMap<QString, PannelDeviceInfo> mapKept;
-    for (const PannelDeviceInfo &record : qAsConst(m_mapShownDevices)) {
-        if (iStatus != 0 && iStatus != record.eVICallStatus)
-            continue;
-        if (!bAllTypes) {
-            bool bTypeChecked = false;
-            for (const QVariant &value : checked) {
-                if (value.toUInt() == static_cast<uint>(record.emDevType))
-                    bTypeChecked = true;
-            }
-            if (!bTypeChecked)
-                continue;
-        }
-        // In key order: each kept record goes at the end.
-        mapKept.insert(mapKept.cend(), record.qstrDevNum, record);
-    }
-    m_mapShownDevices = mapKept;
-    m_bShownKeysSorted = false;
+    m_devices.FilterShown(ui->cmDevType->GetAllCheckedData(),
+                          ui->cmDevStatus->currentData(Qt::UserRole).toInt());
 }
 
 QVector<PannelDeviceInfo> KestravaCenterWidget::GetPageDevices(int iPerPage, int iPage)
 {
     trel::DMutexLocker locker(m_nodeMutex);
-    QVector<PannelDeviceInfo> vecPage;
-    if (iPage < 1 || iPerPage < 1)
-        return vecPage;
-    const int iSize = static_cast<int>(m_mapShownDevices.size());
-    const double dPages = std::ceil(static_cast<double>(iSize) / iPerPage);
-    if (iPage > dPages)
-        return vecPage;
-    if (!m_bShownKeysSorted) {
-        m_listShownKeys = m_mapShownDevices.keys();
-        if (!KeysInCaselessOrder(m_listShownKeys))
-            m_listShownKeys.sort(Qt::CaseInsensitive);
-        m_bShownKeysSorted = true;
-    }
-    const QStringList &keys = m_listShownKeys;
-    // 64-bit bounds: a large page number times a large page size stays exact.
-    const qint64 iFirst = static_cast<qint64>(iPage - 1) * iPerPage;
-    const qint64 iEnd = static_cast<qint64>(iPage) * iPerPage;
-    for (qint64 i = iFirst; i < iEnd && i < iSize && i < keys.size(); ++i)
-        vecPage.append(m_mapShownDevices.value(keys.at(static_cast<int>(i))));
-    return vecPage;
+    return m_devices.PageDevices(iPerPage, iPage);
 }
 
 void KestravaCenterWidget::ResetPager(int iPage, int iCount)
@@ -891,15 +954,14 @@ void KestravaCenterWidget::ResetPager(int iPage, int iCount)
 
 void KestravaCenterWidget::ResetPagerAndShow()
 {
-    ResetPager(1, static_cast<int>(m_mapShownDevices.size()));
+    ResetPager(1, m_devices.ShownCount());
     ShowPage(ui->wgtPageManager->GetNumPerPage(), ui->wgtPageManager->GetCurPage());
 }
 
 void KestravaCenterWidget::ShowPage(int iPerPage, int iPage)
 {
     trel::DMutexLocker locker(m_nodeMutex);
-    m_vecPageDevices = GetPageDevices(iPerPage, iPage);
-    PanelSetDevices(m_vecPageDevices);
+    PanelSetDevices(m_devices.ShowPage(iPerPage, iPage));
 }
 
 void KestravaCenterWidget::MarkShownDevicesStale()
@@ -921,7 +983,7 @@ void KestravaCenterWidget::CollapseGroupNodes()
         return;
     const QList<QStandardItem *> items = m_pTreeCtrl->GetAllVisibleItem();
     for (QStandardItem *pItem : items) {
-        if (pItem->data(kNodeTypeRole).toInt() == kNodeTypeLevel2)
+        if (pItem->data(TreeRole_NodeType).toInt() == TreeNode_BuildingLevel2)
             m_pTreeCtrl->CollapseItem(pItem);
     }
 }
@@ -989,10 +1051,8 @@ void KestravaCenterWidget::OnOperateNumChanage(const Corvex::tagSIP_NUMADNDEV_IN
 void KestravaCenterWidget::OnDealWithUpdateDevFinishResponse(int64_t devUniqueID,
                                                              Corvex::EM_SIPDEV_TYPE emDevType)
 {
-    if (!FindDevice(devUniqueID)) {
-        TarvelLogic::IDeviceManager *pDeviceManager = DeviceManager();
-        TarvelLogic::IDevice *pDevice =
-            pDeviceManager ? pDeviceManager->GetDevice(devUniqueID) : nullptr;
+    if (!m_devices.Find(devUniqueID)) {
+        const HostDevicePtr pDevice = AcquireHostDevice(DeviceManager(), devUniqueID);
         if (!pDevice)
             return;
         PannelDeviceInfo record;
@@ -1002,14 +1062,12 @@ void KestravaCenterWidget::OnDealWithUpdateDevFinishResponse(int64_t devUniqueID
         record.iPort = pDevice->GetPort();
         record.emDevType = emDevType;
         std::vector<int> channelNos;
-        pDevice->GetChannels(6, channelNos);
+        pDevice->GetChannels(HOST_CHANNEL_DOOR, channelNos);
         for (int iChannelNo : channelNos)
             record.vecDoorStatus.append(qMakePair(iChannelNo, false));
         record.eVICallStatus =
             pDevice->IsOnline() ? VICallStatus_Unregistered : VICallStatus_Offline;
-        m_vecAllDevices.append(record);
-        m_hashDeviceIndex.insert(devUniqueID, m_vecAllDevices.size() - 1);
-        pDevice->Release();
+        m_devices.Append(record);
     }
     // Start-up brings one report per device: they share one refresh.
     MarkShownDevicesStale();
@@ -1021,10 +1079,7 @@ void KestravaCenterWidget::OnDealWithDelDevResponse(int iResult, int64_t devUniq
     if (iResult != 0)
         return;
     RefreshIfStale();
-    if (PannelDeviceInfo *pRecord = FindDevice(devUniqueID)) {
-        m_vecAllDevices.remove(static_cast<int>(pRecord - m_vecAllDevices.data()));
-        RebuildDeviceIndex();
-    }
+    m_devices.RemoveFirst(devUniqueID);
     PanelRemoveDevice(devUniqueID);
 
     if (m_pQuickVIWidget) {
@@ -1058,7 +1113,7 @@ void KestravaCenterWidget::OnModifyDevice(const int64_t devUniqueID, std::string
 {
     RefreshIfStale();
     PanelSetDeviceName(devUniqueID, QString::fromStdString(strDeviceName));
-    PannelDeviceInfo *pRecord = FindDevice(devUniqueID);
+    PannelDeviceInfo *pRecord = m_devices.Find(devUniqueID);
     if (!pRecord)
         return;
     if (pRecord->strIP == strDeviceIP && pRecord->iPort == nDevicePort)
@@ -1074,16 +1129,16 @@ void KestravaCenterWidget::OnDeviceStatusChanged(const int64_t devUniqueID, cons
 {
     RefreshIfStale();
     Corvex::CVideoIntercomServerCore *pCore = Corvex::CVideoIntercomServerCore::Instance(0);
-    // Every record of the device, in list order. By index: the calls below
+    // Every record of the device, in list order. By place: the calls below
     // may change the list (a declined ring files a record; nothing removes
-    // devices here, but each index is checked anew).
-    QList<int> indexes = m_hashDeviceIndex.values(devUniqueID);
-    std::sort(indexes.begin(), indexes.end());
-    for (int i : qAsConst(indexes)) {
-        if (i >= m_vecAllDevices.size() || m_vecAllDevices.at(i).devUniqueID != devUniqueID)
+    // devices here, but each place is checked anew).
+    const QList<int> indexes = m_devices.IndexesOf(devUniqueID);
+    for (int i : indexes) {
+        PannelDeviceInfo *pRecord = m_devices.RecordAt(i, devUniqueID);
+        if (!pRecord)
             continue;
         Corvex::tagSIP_NUMADNDEV_INFO query;
-        query.strSipNum = m_vecAllDevices.at(i).qstrDevNum.toStdString();
+        query.strSipNum = pRecord->qstrDevNum.toStdString();
         query.emDevType = Corvex::EM_SIPDEV_UNKNOWN;
         query.iDevUniqueID = 0;
         query.iOperateType = Corvex::EM_SIPOPERATE_QUERY_REGISTER;
@@ -1093,7 +1148,7 @@ void KestravaCenterWidget::OnDeviceStatusChanged(const int64_t devUniqueID, cons
         VICallStatus_e eStatus = VICallStatus_Offline;
         if (isOnline)
             eStatus = query.bRegistered ? VICallStatus_Ready : VICallStatus_Unregistered;
-        m_vecAllDevices[i].eVICallStatus = eStatus;
+        pRecord->eVICallStatus = eStatus;
         PanelSetCallStatus(devUniqueID, eStatus);
         if (eStatus != VICallStatus_Ready && devUniqueID == m_iRingDevUniqueID) {
             OnCancelTalk(devUniqueID, true, Corvex::RejectReason_Timeout,
@@ -1110,17 +1165,14 @@ void KestravaCenterWidget::OnDeviceStatusChanged(const int64_t devUniqueID, cons
 void KestravaCenterWidget::OnVIClientStateChanage(const int64_t devUniqueID, const bool isOnline)
 {
     RefreshIfStale();
-    PannelDeviceInfo *pRecord = FindDevice(devUniqueID);
+    PannelDeviceInfo *pRecord = m_devices.Find(devUniqueID);
     if (!pRecord)
         return;
-    TarvelLogic::IDeviceManager *pDeviceManager = DeviceManager();
-    if (TarvelLogic::IDevice *pDevice =
-            pDeviceManager ? pDeviceManager->GetDevice(devUniqueID) : nullptr) {
+    if (const HostDevicePtr pDevice = AcquireHostDevice(DeviceManager(), devUniqueID)) {
         if (!pDevice->IsOnline())
             pRecord->eVICallStatus = VICallStatus_Offline;
         else
             pRecord->eVICallStatus = isOnline ? VICallStatus_Ready : VICallStatus_Unregistered;
-        pDevice->Release();
     }
     PanelSetCallStatus(devUniqueID, pRecord->eVICallStatus);
     if (m_pTalkDialog)
@@ -1136,30 +1188,9 @@ void KestravaCenterWidget::OnVIClientStateChanage(const int64_t devUniqueID, con
 void KestravaCenterWidget::OnMissedChanaged()
 {
     RefreshIfStale();
-    for (PannelDeviceInfo &record : m_vecAllDevices)
-        record.qstrMissed.clear();
+    m_devices.ClearAllMissed();
     PanelClearAllMissed();
     update();
-}
-
-PannelDeviceInfo *KestravaCenterWidget::FindDevice(int64_t devUniqueID)
-{
-    // The first record of the device.
-    int iFirst = -1;
-    for (auto it = m_hashDeviceIndex.constFind(devUniqueID);
-         it != m_hashDeviceIndex.constEnd() && it.key() == devUniqueID; ++it) {
-        if (iFirst < 0 || it.value() < iFirst)
-            iFirst = it.value();
-    }
-    return iFirst >= 0 ? &m_vecAllDevices[iFirst] : nullptr;
-}
-
-void KestravaCenterWidget::RebuildDeviceIndex()
-{
-    m_hashDeviceIndex.clear();
-    m_hashDeviceIndex.reserve(m_vecAllDevices.size());
-    for (int i = 0; i < m_vecAllDevices.size(); ++i)
-        m_hashDeviceIndex.insert(m_vecAllDevices.at(i).devUniqueID, i);
 }
 
 // ---------------------------------------------------------------------------
@@ -1192,7 +1223,7 @@ void KestravaCenterWidget::OnVIClicked(const int64_t devUniqueID)
         return;
     if (!parentWidget()) {
         Notify(tr("Open video intercom failed!"));
-        qWarning("%s:%d %s: Can't get parent widget", __FILE__, __LINE__, Q_FUNC_INFO);
+        qCWarning(lcKestrava, "Can't get parent widget");
         return;
     }
     if (m_bCallActive) {
@@ -1207,7 +1238,7 @@ void KestravaCenterWidget::OnVIClicked(const int64_t devUniqueID)
     if (DeviceInfoResult(devUniqueID, &strName) != 0) {
         GiveCallUp();
         Notify(tr("Open video intercom failed!"));
-        qWarning("%s:%d %s: video intercom's device not exist", __FILE__, __LINE__, Q_FUNC_INFO);
+        qCWarning(lcKestrava, "video intercom's device not exist");
         return;
     }
     m_strCallDevName = strName;
@@ -1217,7 +1248,7 @@ void KestravaCenterWidget::OnVIClicked(const int64_t devUniqueID)
                           TarvelModel::VIStatus_Failed);
         GiveCallUp();
         Notify(tr("Open video intercom failed!"));
-        qWarning("%s:%d %s: video intercom's device not online", __FILE__, __LINE__, Q_FUNC_INFO);
+        qCWarning(lcKestrava, "video intercom's device not online");
         return;
     }
 
@@ -1269,7 +1300,7 @@ void KestravaCenterWidget::OnAcceptVIClicked(const int64_t devUniqueID)
     if (!parentWidget()) {
         GiveCallUp();
         Notify(strFailed);
-        qWarning("%s:%d %s: Can't get parent widget", __FILE__, __LINE__, Q_FUNC_INFO);
+        qCWarning(lcKestrava, "Can't get parent widget");
         return;
     }
     if (!IsDeviceOnline(devUniqueID)) {
@@ -1277,7 +1308,7 @@ void KestravaCenterWidget::OnAcceptVIClicked(const int64_t devUniqueID)
                           TarvelModel::VIStatus_Failed);
         GiveCallUp();
         Notify(strFailed);
-        qWarning("%s:%d %s: video intercom's device not online", __FILE__, __LINE__, Q_FUNC_INFO);
+        qCWarning(lcKestrava, "video intercom's device not online");
         return;
     }
     if (!CreateTalkDialog(devUniqueID, strFailed))
@@ -1302,7 +1333,7 @@ bool KestravaCenterWidget::CreateTalkDialog(int64_t devUniqueID, const QString &
         m_pTalkDialog->close();
         m_pTalkDialog->deleteLater();
         m_pTalkDialog = nullptr;
-        qWarning("%s:%d %s: m_pTalkDialog state is wrong", __FILE__, __LINE__, Q_FUNC_INFO);
+        qCWarning(lcKestrava, "m_pTalkDialog state is wrong");
     }
     m_pTalkDialog = new TalkDialog(parentWidget());
     m_listTalkDialogs.removeAll(QPointer<TalkDialog>());
@@ -1323,17 +1354,14 @@ bool KestravaCenterWidget::CreateTalkDialog(int64_t devUniqueID, const QString &
     m_pTalkDialog->setDevUniqueID(devUniqueID);
     m_pTalkDialog->setStartTime(m_callStartTime);
 
-    TarvelLogic::IDeviceManager *pDeviceManager = DeviceManager();
-    TarvelLogic::IDevice *pDevice =
-        pDeviceManager ? pDeviceManager->GetDevice(devUniqueID) : nullptr;
+    const HostDevicePtr pDevice = AcquireHostDevice(DeviceManager(), devUniqueID);
     if (!pDevice) {
         FailTalkSetUp(strFailed);
         return false;
     }
     std::vector<int> channelNos;
-    pDevice->GetChannels(6, channelNos);
+    pDevice->GetChannels(HOST_CHANNEL_DOOR, channelNos);
     m_pTalkDialog->setDoorCount(static_cast<int>(channelNos.size()));
-    pDevice->Release();
 
     m_pTalkDialog->show();
     m_pTalkDialog->raise();
@@ -1368,17 +1396,13 @@ void KestravaCenterWidget::OnVIStateChanage(const int64_t devUniqueID,
             // The device that rings invites again: a decline by its number
             // would end the ring in hand as well.
             if (m_bRinging && devUniqueID == m_iRingDevUniqueID) {
-                qWarning("%s:%d %s: ringing device invites again, its ring goes on", __FILE__,
-                         __LINE__, Q_FUNC_INFO);
+                qCWarning(lcKestrava, "ringing device invites again, its ring goes on");
                 return;
             }
             if (DeviceInfoResult(devUniqueID, nullptr) == -1) {
-                if (m_pVideoIntercomManager)
-                    m_pVideoIntercomManager->RejectTalk(devUniqueID,
-                                                        Corvex::RejectReason_NotCallable);
-                qWarning("%s:%d %s: video intercom's device not exist", __FILE__, __LINE__,
-                         Q_FUNC_INFO);
-            } else if (m_pVideoIntercomManager) {
+                m_pVideoIntercomManager->RejectTalk(devUniqueID, Corvex::RejectReason_NotCallable);
+                qCWarning(lcKestrava, "video intercom's device not exist");
+            } else {
                 m_pVideoIntercomManager->RejectTalk(devUniqueID, Corvex::RejectReason_Busy);
             }
             return;
@@ -1388,10 +1412,8 @@ void KestravaCenterWidget::OnVIStateChanage(const int64_t devUniqueID,
         m_callStartTime = QDateTime::currentDateTime();
         QString strName;
         if (DeviceInfoResult(devUniqueID, &strName) == -1 || !IsDeviceOnline(devUniqueID)) {
-            if (m_pVideoIntercomManager)
-                m_pVideoIntercomManager->RejectTalk(devUniqueID, Corvex::RejectReason_NotCallable);
-            qWarning("%s:%d %s: video intercom's device not exist", __FILE__, __LINE__,
-                     Q_FUNC_INFO);
+            m_pVideoIntercomManager->RejectTalk(devUniqueID, Corvex::RejectReason_NotCallable);
+            qCWarning(lcKestrava, "video intercom's device not exist");
             GiveCallUp();
             return;
         }
@@ -1400,26 +1422,9 @@ void KestravaCenterWidget::OnVIStateChanage(const int64_t devUniqueID,
             StopRinging();
             m_iRingDevUniqueID = 0;
             m_bRinging = false;
-            qWarning("%s:%d %s: m_ringTimer not stop after last start", __FILE__, __LINE__,
-                     Q_FUNC_INFO);
+            qCWarning(lcKestrava, "m_ringTimer not stop after last start");
         }
-        m_bRinging = true;
-        m_iRingDevUniqueID = devUniqueID;
-        m_ringTimer.start();
-
-        const QString strRing =
-            QGetSoundDirPath() + QDir::separator() + QStringLiteral("VideoTalk/Ring.wav");
-        m_ringSound.setLoopCount(QSoundEffect::Infinite);
-        m_ringSound.setSource(QUrl::fromLocalFile(strRing));
-        m_ringSound.play();
-
-        if (m_pQuickVIWidget) {
-            m_pQuickVIWidget->SetDevUniqueID(devUniqueID);
-            if (m_pQuickVIWidget->isHidden())
-                m_pQuickVIWidget->show();
-            m_pQuickVIWidget->raise();
-            m_pQuickVIWidget->activateWindow();
-        }
+        StartRinging(devUniqueID);
     } else if (videointercomState == VideoIntercomState_Cancel) {
         if (devUniqueID == m_iRingDevUniqueID) {
             OnCancelTalk(devUniqueID, false, Corvex::RejectReason_Timeout,
@@ -1431,6 +1436,27 @@ void KestravaCenterWidget::OnVIStateChanage(const int64_t devUniqueID,
         m_pTalkDialog->onVIStateChanage(devUniqueID, videointercomState);
     if (m_pQuickVIWidget)
         m_pQuickVIWidget->OnVIStateChanged(devUniqueID, videointercomState);
+}
+
+void KestravaCenterWidget::StartRinging(int64_t devUniqueID)
+{
+    m_bRinging = true;
+    m_iRingDevUniqueID = devUniqueID;
+    m_ringTimer.start();
+
+    const QString strRing =
+        QGetSoundDirPath() + QDir::separator() + QStringLiteral("VideoTalk/Ring.wav");
+    m_ringSound.setLoopCount(QSoundEffect::Infinite);
+    m_ringSound.setSource(QUrl::fromLocalFile(strRing));
+    m_ringSound.play();
+
+    if (m_pQuickVIWidget) {
+        m_pQuickVIWidget->SetDevUniqueID(devUniqueID);
+        if (m_pQuickVIWidget->isHidden())
+            m_pQuickVIWidget->show();
+        m_pQuickVIWidget->raise();
+        m_pQuickVIWidget->activateWindow();
+    }
 }
 
 void KestravaCenterWidget::OnCancelTalk(const int64_t iDevUniqueID, const bool isNeedCancelTalk,
@@ -1525,9 +1551,7 @@ void KestravaCenterWidget::OnAddCallInfo(const int64_t nFromDevID, const bool bO
                                          const int nStartTime, const int nTime,
                                          TarvelModel::VIStatus emType)
 {
-    TarvelLogic::IDeviceManager *pDeviceManager = DeviceManager();
-    TarvelLogic::IDevice *pDevice =
-        pDeviceManager ? pDeviceManager->GetDevice(nFromDevID) : nullptr;
+    const HostDevicePtr pDevice = AcquireHostDevice(DeviceManager(), nFromDevID);
     if (!pDevice)
         return;
     TarvelModel::VIRecordInfo record;
@@ -1537,7 +1561,6 @@ void KestravaCenterWidget::OnAddCallInfo(const int64_t nFromDevID, const bool bO
         record.strDevName = pszName;
     record.emStatus = emType;
     record.nTalkTime = nTime;
-    pDevice->Release();
     OnSaveVIRecord(record, true, bOrvan);
 }
 
@@ -1577,10 +1600,7 @@ void KestravaCenterWidget::FileVIRecord(const TarvelModel::VIRecordInfo &viRecIn
         const QString strMissed =
             tr("Missed ") + QString::fromUtf8(viRecInfo.strDevName.c_str(),
                                               static_cast<int>(viRecInfo.strDevName.size()));
-        for (PannelDeviceInfo &record : m_vecAllDevices) {
-            if (record.devUniqueID == viRecInfo.nDevUniqueID)
-                record.qstrMissed = strMissed;
-        }
+        m_devices.SetMissed(viRecInfo.nDevUniqueID, strMissed);
         PanelSetMissed(viRecInfo.nDevUniqueID, strMissed);
     }
     EnqueueVIRecord(viRecInfo);
@@ -1588,8 +1608,7 @@ void KestravaCenterWidget::FileVIRecord(const TarvelModel::VIRecordInfo &viRecIn
 
 void KestravaCenterWidget::EnqueueVIRecord(const TarvelModel::VIRecordInfo &viRecInfo)
 {
-    trel::DMutexLocker locker(m_recordMutex);
-    m_listPendingRecords.append(viRecInfo);
+    m_pendingRecords.Enqueue(viRecInfo);
 }
 
 void KestravaCenterWidget::OnSaveVIRecordTimer()
@@ -1599,50 +1618,7 @@ void KestravaCenterWidget::OnSaveVIRecordTimer()
 
 void KestravaCenterWidget::DrainVIRecords(bool bLastDrain)
 {
-    // Refusals of one record, in drains in a row, after which it is given up
-    // so that a record the database never takes cannot hold back the rest.
-    const int kMaxRefusedWrites = 3;
-
-    // One drain at a time: the record-save thread's, and UnInit's once that
-    // thread has ended.
-    if (m_bDrainingRecords.exchange(true))
-        return;
-    // The queue is taken under the lock and written outside it, so that
-    // keeping a record never waits for a write.
-    QList<TarvelModel::VIRecordInfo> listRecords;
-    {
-        trel::DMutexLocker locker(m_recordMutex);
-        listRecords.swap(m_listPendingRecords);
-    }
-    while (!listRecords.isEmpty()) {
-        const TarvelModel::VIRecordInfo &record = listRecords.constFirst();
-        TarvelModel::VIRecDBManager *pDb = TarvelModel::VIRecDBManager::GetInstance();
-        if (pDb && pDb->WriteVIReccord(record, QDateTime::currentMSecsSinceEpoch()) == 0) {
-            listRecords.removeFirst();
-            m_iRefusedRecordWrites = 0;
-            continue;
-        }
-        ++m_iRefusedRecordWrites;
-        if (!bLastDrain && m_iRefusedRecordWrites < kMaxRefusedWrites)
-            break; // it and the records after it wait for the next drain, in order
-        trel::DPrintLog::instance()->Log(
-            "KestravaCenterWidget", __LINE__, "KestravaCenterWidget::DrainVIRecords", "",
-            trel::LOG_ERROR,
-            "call record of device %lld \"%s\" begun %lld, result %d, dropped after %d refused "
-            "writes%s",
-            static_cast<long long>(record.nDevUniqueID), record.strDevName.c_str(),
-            static_cast<long long>(record.nBeginTime), static_cast<int>(record.emStatus),
-            m_iRefusedRecordWrites, bLastDrain ? " at shut-down" : "");
-        listRecords.removeFirst();
-        m_iRefusedRecordWrites = 0;
-    }
-    if (!listRecords.isEmpty()) {
-        // Ahead of the records kept meanwhile.
-        trel::DMutexLocker locker(m_recordMutex);
-        listRecords.append(m_listPendingRecords);
-        m_listPendingRecords.swap(listRecords);
-    }
-    m_bDrainingRecords.store(false);
+    m_pendingRecords.Drain(bLastDrain);
 }
 
 void KestravaCenterWidget::OnRealTimeVIRecTB_ViewClick(
@@ -1693,4 +1669,346 @@ void KestravaCenterWidget::OnHistoryBtnClicked()
         return;
     }
     QCommon::QtSendMessage(g_hostServiceTable.m_pMainFrame, 50, 0, 0);
+}
+
+// ---------------------------------------------------------------------------
+// Door control
+
+void KestravaCenterWidget::OnOpenDoorClicked(const int64_t devUniqueID, const int64_t iDoorChnNo)
+{
+    if (IsShutDown(Q_FUNC_INFO))
+        return;
+    if (IDoorManager *pDoorManager = g_hostServiceTable.m_pDoorManager)
+        pDoorManager->OpenDoor(devUniqueID, static_cast<int>(iDoorChnNo), 0, std::string());
+}
+
+void KestravaCenterWidget::OnAlwaysOpen()
+{
+    if (IsShutDown(Q_FUNC_INFO))
+        return;
+    QVector<int64_t> vecDevIds;
+    GetCheckedDoorDevices(vecDevIds);
+    RunDoorModeCommand(*this, vecDevIds, kAlwaysOpen);
+}
+
+void KestravaCenterWidget::OnDoorReset()
+{
+    if (IsShutDown(Q_FUNC_INFO))
+        return;
+    QVector<int64_t> vecDevIds;
+    GetCheckedDoorDevices(vecDevIds);
+    RunDoorModeCommand(*this, vecDevIds, kDoorReset);
+}
+
+void KestravaCenterWidget::GetDevChl(int64_t devUniqueID, QVector<int> &doorChannelNos)
+{
+    TarvelLogic::IDeviceManager *pDeviceManager = g_hostServiceTable.m_pDeviceManager;
+    if (!pDeviceManager)
+        return;
+    std::vector<int64_t> vecChannelIds;
+    if (pDeviceManager->GetChannelIds(devUniqueID, vecChannelIds) == -1)
+        return;
+    if (pDeviceManager->GetDeviceType(devUniqueID) == kHostTypeDoorStation) {
+        doorChannelNos.append(0);
+        return;
+    }
+    for (int64_t channelID : vecChannelIds) {
+        HostChannelInfo channel;
+        if (pDeviceManager->GetChannelInfo(channelID, channel) != -1 &&
+            channel.iChannelType == HOST_CHANNEL_DOOR)
+            doorChannelNos.append(channel.iChannelNo);
+    }
+}
+
+void KestravaCenterWidget::OnGetDoorStatus()
+{
+    TarvelLogic::IDeviceManager *pDeviceManager = DeviceManager();
+    IDoorManager *pDoorManager = g_hostServiceTable.m_pDoorManager;
+    if (!pDeviceManager || !pDoorManager)
+        return;
+    RefreshIfStale();
+    trel::DMutexLocker lock(m_nodeMutex);
+    // Only the cells of the page shown draw door states.
+    for (const PannelDeviceInfo &device : m_devices.ShownPage()) {
+        const HostDevicePtr pDevice = AcquireHostDevice(pDeviceManager, device.devUniqueID);
+        if (!pDevice || !pDevice->IsOnline() || !IsDoorKind(device.emDevType))
+            continue;
+        for (const QPair<int, bool> &door : device.vecDoorStatus)
+            pDoorManager->QueryDoorState(device.devUniqueID, door.first);
+    }
+}
+
+void KestravaCenterWidget::OnSetDoorState(int64_t devUniqueID, QPair<int, bool> pairDoorChnStatus)
+{
+    RefreshIfStale();
+    PannelDeviceInfo *device = m_devices.Find(devUniqueID);
+    if (!device)
+        return;
+    auto door = std::find_if(device->vecDoorStatus.begin(), device->vecDoorStatus.end(),
+                             [&pairDoorChnStatus](const QPair<int, bool> &pair) {
+                                 return pair.first == pairDoorChnStatus.first;
+                             });
+    if (door == device->vecDoorStatus.end())
+        return;
+    *door = pairDoorChnStatus;
+    if (!IsDoorKind(device->emDevType))
+        return;
+    // The device panel redraws the device's door buttons.
+    ui->deviceDisplayWidget->onVIDoorStateChanage(devUniqueID, device->vecDoorStatus);
+}
+
+void KestravaCenterWidget::GetCheckedDoorDevices(QVector<int64_t> &vecDevIds)
+{
+    if (!m_pTreeCtrl)
+        return;
+    const QList<QStandardItem *> items = m_pTreeCtrl->GetAllCheckedItem();
+    for (const QStandardItem *item : items) {
+        if (!item || item->data(TreeRole_NodeType).toInt() != TreeNode_Device)
+            continue;
+        if (!IsDoorKind(item->data(TreeRole_DeviceKind).toInt()))
+            continue;
+        vecDevIds.append(item->data(TreeRole_NodeId).toLongLong());
+    }
+}
+
+int KestravaCenterWidget::OnLogicResult(const TarvelLogic::HostLogicResult *pResult)
+{
+    if (!pResult)
+        return 0;
+    const int64_t devUniqueID = pResult->iDevUniqueID;
+    switch (pResult->iMsgType) {
+    case TarvelLogic::LOGIC_MSG_DEVICE_DELETED: {
+        const auto *pDeleted = static_cast<const TarvelLogic::HostDeviceDeletedResult *>(pResult);
+        emit sgnDelDevResponse(pResult->iResult, devUniqueID, pDeleted->iDeviceType, true);
+        trel::DMutexLocker lock(m_offlineMutex);
+        m_setOfflineAcsDevices.remove(devUniqueID);
+        break;
+    }
+    case TarvelLogic::LOGIC_MSG_DEVICE_MODIFIED: {
+        if (pResult->iResult != 0)
+            break;
+        const auto *pModified = static_cast<const TarvelLogic::HostDeviceModifiedResult *>(pResult);
+        emit sgnModifyDevice(devUniqueID, pModified->strDevName, pModified->strDevIP,
+                             pModified->iDevPort);
+        break;
+    }
+    case TarvelLogic::LOGIC_MSG_OPEN_DOOR:
+    case TarvelLogic::LOGIC_MSG_CLOSE_DOOR: {
+        const auto *pDoor = static_cast<const TarvelLogic::HostDoorResult *>(pResult);
+        const bool bOpen = pResult->iMsgType == TarvelLogic::LOGIC_MSG_OPEN_DOOR;
+        EventListInfo_t row;
+        if (EventRowBuilder::DoorResultRow(bOpen, pResult->iResult, devUniqueID, pDoor->iChannelNo,
+                                           m_iDoorTextMode.load(), &row))
+            emit SignalLoadDoorEventInfo(row);
+        break;
+    }
+    case TarvelLogic::LOGIC_MSG_DOOR_STATE: {
+        if (pResult->iResult != 0 || devUniqueID == -1)
+            break;
+        const auto *pDoor = static_cast<const TarvelLogic::HostDoorResult *>(pResult);
+        emit SignalSetDoorState(devUniqueID, qMakePair(pDoor->iChannelNo, pDoor->bDoorOpen));
+        break;
+    }
+    default:
+        break;
+    }
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Host listeners (host threads): rows are built here and handed to the GUI
+// thread through the queued SignalLoadDoorEventInfo.
+
+int KestravaCenterWidget::NotifyEvent(const TarvelLogic::HostLogicMessage *pMessage)
+{
+    if (!pMessage || pMessage->iMsgType != TarvelLogic::LOGIC_MSG_DEVICE_ONLINE_STATE)
+        return 0;
+    const int64_t devUniqueID = pMessage->iDevUniqueID;
+    const bool bOnline = pMessage->bOnline;
+    emit sgnDeviceStatusChanged(devUniqueID, bOnline);
+
+    bool bNewlyOffline = false;
+    {
+        trel::DMutexLocker lock(m_offlineMutex);
+        if (bOnline) {
+            m_setOfflineAcsDevices.remove(devUniqueID);
+        } else if (!m_setOfflineAcsDevices.contains(devUniqueID)) {
+            m_setOfflineAcsDevices.insert(devUniqueID);
+            bNewlyOffline = true;
+        }
+    }
+    if (!bNewlyOffline)
+        return 0;
+
+    EventListInfo_t row = EventRowBuilder::DeviceOfflineRow(devUniqueID);
+    KV_PRINT_LOG(trel::LOG_INFO, "NotifyEvent Access Control Offline  strName = %s",
+                 row.strName.toUtf8().constData());
+    emit SignalLoadDoorEventInfo(row);
+    return 0;
+}
+
+int KestravaCenterWidget::OnAlarmEventOccur(const HostAlarmInfo &info)
+{
+    Q_UNUSED(info);
+    return 0;
+}
+
+int KestravaCenterWidget::OnAlarmEventNotify(const HostAlarmInfo &info)
+{
+    return OnAlarmEventOccur(info);
+}
+
+int KestravaCenterWidget::OnACSEventOccur(const HostAlarmInfo &info)
+{
+    EventListInfo_t row;
+    if (EventRowBuilder::AcsEventRow(info, m_iDoorTextMode.load(), &row))
+        emit SignalLoadDoorEventInfo(row);
+    return 0;
+}
+
+int KestravaCenterWidget::OnACSEventNotify(const HostAlarmInfo &info)
+{
+    return OnACSEventOccur(info);
+}
+
+int KestravaCenterWidget::GetNameByUniqueID(int iNo, int64_t iUniqueID, int64_t *pChannelID,
+                                            QString *pName, bool bReader)
+{
+    return EventRowBuilder::NameByUniqueIDAndChnType(
+        iNo, iUniqueID, pChannelID, pName, bReader ? HOST_CHANNEL_READER : HOST_CHANNEL_DOOR);
+}
+
+int KestravaCenterWidget::GetNameByUniqueIDAndChnType(int iNo, int64_t iUniqueID,
+                                                      int64_t *pChannelID, QString *pName,
+                                                      int iChnType)
+{
+    return EventRowBuilder::NameByUniqueIDAndChnType(iNo, iUniqueID, pChannelID, pName, iChnType);
+}
+
+bool KestravaCenterWidget::GetDoorReaderNames(int64_t iDoorChannelID,
+                                              TarvelModel::_AcsReaderInfo &info)
+{
+    return EventRowBuilder::DoorReaderNames(iDoorChannelID, info);
+}
+
+QString KestravaCenterWidget::FormatCardNumber(QString strCard)
+{
+    return EventRowBuilder::FormatCardNumber(strCard);
+}
+
+bool KestravaCenterWidget::IsDuressCard(QString strCard, const TarvelModel::_PERSON &person)
+{
+    return EventRowBuilder::IsDuressCard(strCard, person);
+}
+
+int KestravaCenterWidget::AddACSAlarmEventRow(const HostAlarmInfo &info)
+{
+    EventListInfo_t row;
+    if (EventRowBuilder::AcsAlarmRow(info, m_iDoorTextMode.load(), &row))
+        emit SignalLoadDoorEventInfo(row);
+    return 0;
+}
+
+int KestravaCenterWidget::GetEventInfoByType(int iCode, int iState, QString *pText, int *pListType,
+                                             bool *pFlag)
+{
+    return EventRowBuilder::EventInfoByType(iCode, iState, m_iDoorTextMode.load(), pText, pListType,
+                                            pFlag);
+}
+
+// ---------------------------------------------------------------------------
+// The GUI-thread end of the event rows: tables and host database
+
+void KestravaCenterWidget::OnLoadDoorEventInfo(EventListInfo_t &stuEventListInfo)
+{
+    EventListInfo_t &row = stuEventListInfo;
+    if (row.iListType == EventList_Hidden)
+        return;
+    m_iDoorTextMode = 2;
+    if (row.iDeviceID != 0 && !m_devices.Contains(row.iDeviceID))
+        return;
+    row.iIndex = ++m_iEventRowSeq;
+
+    // A door command's summary is shown and not stored, its rows of the
+    // devices stored and not shown.
+    if (!IsDoorCommandCode(row.iEventType) || row.iDeviceID == 0)
+        RouteEventRow(row);
+    if (row.iDeviceID != 0)
+        m_pendingEventRows.Append(row);
+}
+
+void KestravaCenterWidget::RouteEventRow(const EventListInfo_t &stuEventListInfo)
+{
+    const EventListInfo_t &row = stuEventListInfo;
+    switch (row.iListType) {
+    case EventList_Alarm:
+        ui->treeViewAlarmEvent->AddEventInfo(row.strEventTime, row.strName, row.strDetail);
+        break;
+    case EventList_Hidden:
+    case EventList_AccessCtl:
+        ui->treeViewACSEvent->AddEventInfo(row.strEventTime, row.strName, row.strDetail);
+        break;
+    default:
+        break;
+    }
+}
+
+void KestravaCenterWidget::OnUpdateACSDataDB()
+{
+    FlushEventRows(false);
+}
+
+void KestravaCenterWidget::FlushEventRows(bool bLastFlush)
+{
+    m_pendingEventRows.Flush(m_pVideoTalkDataManager, bLastFlush);
+}
+
+// ---------------------------------------------------------------------------
+// Event panel
+
+void KestravaCenterWidget::OnBtnClickCallEvent(bool bChecked)
+{
+    Q_UNUSED(bChecked);
+    ui->pushButtonCallEvent->setChecked(true);
+    ui->pushButtonACSEvent->setChecked(false);
+    ui->pushButtonAlarmEvent->setChecked(false);
+    ui->treeViewACSEvent->hide();
+    ui->treeViewAlarmEvent->hide();
+    ui->realtimeVIRecView->show();
+}
+
+void KestravaCenterWidget::OnBtnClickACSEvent(bool bChecked)
+{
+    Q_UNUSED(bChecked);
+    ui->pushButtonCallEvent->setChecked(false);
+    ui->pushButtonACSEvent->setChecked(true);
+    ui->pushButtonAlarmEvent->setChecked(false);
+    ui->realtimeVIRecView->hide();
+    ui->treeViewAlarmEvent->hide();
+    ui->treeViewACSEvent->show();
+}
+
+void KestravaCenterWidget::OnBtnClickAlarmEvent(bool bChecked)
+{
+    Q_UNUSED(bChecked);
+    ui->pushButtonCallEvent->setChecked(false);
+    ui->pushButtonACSEvent->setChecked(false);
+    ui->pushButtonAlarmEvent->setChecked(true);
+    ui->realtimeVIRecView->hide();
+    ui->treeViewACSEvent->hide();
+    ui->treeViewAlarmEvent->show();
+}
+
+void KestravaCenterWidget::OnShowEventList()
+{
+    if (ui->btnShow->toolTip() == tr("Show")) {
+        ui->btnShow->setToolTip(tr("Hide"));
+        ui->wgtEventList->show();
+        LoadShowButtonImages(QStringLiteral("DetailHide.png"));
+    } else {
+        ui->btnShow->setToolTip(tr("Show"));
+        ui->wgtEventList->hide();
+        LoadShowButtonImages(QStringLiteral("DetailShow.png"));
+    }
+    update();
 }

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "CallRecordQueue.h"
+#include "CompanionProcess.h"
+#include "DeviceFilterPager.h"
 #include "EventListInfo.h"
+#include "EventRowStore.h"
 #include "HostServiceTable.h"
 #include "PannelDeviceInfo.h"
 #include "VideoIntercomManager.h"
@@ -8,7 +12,6 @@
 #include <AlarmEvent/IACSAlarmEventListener.h>
 #include <AlarmEvent/IAlarmEventListener.h>
 #include <Corvex/CorvexTypes.h>
-#include <TarvelLogic/EventInfo.h>
 #include <TarvelLogic/ITarvelLogicObserver.h>
 #include <TarvelModel/AcsReaderInfo.h>
 #include <TarvelModel/Person.h>
@@ -17,9 +20,7 @@
 #include <trel/trel.h>
 
 #include <QDateTime>
-#include <QHash>
 #include <QList>
-#include <QMap>
 #include <QModelIndex>
 #include <QPair>
 #include <QPointer>
@@ -36,7 +37,6 @@
 #include <memory>
 #include <set>
 #include <string>
-#include <vector>
 
 class CVIRecordModel;
 class QSortFilterProxyModel;
@@ -96,7 +96,8 @@ public:
     bool KillProcessByName(const char *pszName);
     bool StartDetachedProcess(const QString &program, const QStringList &arguments);
 
-    // Event rows: names, readers, cards and the code table. Callable from
+    // Event rows: names, readers, cards and the code table, as the event row
+    // builder gives them (AddACSAlarmEventRow emits the row). Callable from
     // any thread; none of them touches page members except m_iDoorTextMode.
     int GetNameByUniqueID(int iNo, int64_t iUniqueID, int64_t *pChannelID, QString *pName,
                           bool bReader);
@@ -178,22 +179,52 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    // Start-up loaders.
+    Q_DISABLE_COPY(KestravaCenterWidget)
+
+    // Init's steps, in their order.
+    void StartEventFlushTimer();
+    void TakeResourceManagers(ResourceManagerList *pResourceManagerList);
+    void RegisterDeviceMetaTypes();
+    void ConnectDeviceSignals();
+    void ConnectEventRows();
+    void RegisterHostObservers();
+    void FillStatusFilter();
+    void FillTypeFilter();
+    void ConnectPager();
+    void CreateTreeCtrl();
+    void CreateTreeModel();
+    void InstallSipNumberCallback();
+    void AttachTreeModel();
+    void ConnectDoorButtonsAndTree();
+    void CreateRecordList();
+    void SetUpShowButton();
+    void ConnectHistoryAndPanel();
+    void CreateCallEngine();
+    void ConnectCallEngine();
+    void RequestPopup();
+    void SetUpRingTimer();
+    void StartRecordSaveTimer();
+    void RegisterOwnSipClient();
     void LoadSipDeviceNumbers();
     void LoadCallPriorityRules();
+    void SetUpEventTabs();
+
+    // UnInit's steps that release what Init made.
+    void ReleaseModuleWindows();
+    void ReleaseCallEngine();
+    void ReleaseTree();
+    void ReleaseRecordList();
+
     void LoadShowButtonImages(const QString &strImage);
     int RingTimeoutMs() const;
 
     // The device panel and the call-record list.
-    void ConnectDevicePanel();
     void PanelSetDevices(const QVector<PannelDeviceInfo> &vecDevices);
     void PanelRemoveDevice(int64_t devUniqueID);
     void PanelSetDeviceName(int64_t devUniqueID, const QString &strName);
     void PanelClearAllMissed();
     void PanelSetMissed(int64_t devUniqueID, const QString &strMissed);
     void PanelSetCallStatus(int64_t devUniqueID, VICallStatus_e eStatus);
-    void CreateRecordList();
-    void ReleaseRecordList();
     void RecordListAdd(const TarvelModel::VIRecordInfo &viRecInfo);
 
     // Device tree, filters and paging.
@@ -209,8 +240,6 @@ private:
     void ShowRenameMenuType2(const QModelIndex &index);
     void ShowRenameMenuType1(const QModelIndex &index);
     void ShowRenameMenu(const QModelIndex &index, int iType);
-    PannelDeviceInfo *FindDevice(int64_t devUniqueID);
-    void RebuildDeviceIndex();
     bool SelectDefaultNode();
     void ResetPagerAndShow();
     void ShowPage(int iPerPage, int iPage);
@@ -219,8 +248,6 @@ private:
     void MarkShownDevicesStale();
     void RefreshIfStale();
 
-    // Companion executable.
-    void StopStartedCompanion();
     // After UnInit the page starts nothing any more; true (with a warning)
     // when it has been shut down.
     bool IsShutDown(const char *pszFunction) const;
@@ -230,6 +257,7 @@ private:
     void FailTalkSetUp(const QString &strNotice);
     void TakeCallInHand(int64_t devUniqueID);
     void GiveCallUp();
+    void StartRinging(int64_t devUniqueID);
     void StopRinging();
 
     // Call records.
@@ -262,31 +290,26 @@ private:
     QList<QPointer<TalkDialog>> m_listTalkDialogs;
     VideoIntercomManager *m_pVideoIntercomManager = nullptr;
     QPointer<QuickVIWidget> m_pQuickVIWidget;
-    QVector<PannelDeviceInfo> m_vecAllDevices;
+    // Every device the page knows, the ones shown and the page of them shown;
+    // guarded by m_nodeMutex.
+    DeviceFilterPager m_devices;
     std::set<int64_t> m_setNodeDevIds;
-    QMap<QString, PannelDeviceInfo> m_mapShownDevices;
     bool m_bCallActive = false;
     int64_t m_iCallDevUniqueID = 0;
-    QTimer m_ringTimer;
+    // The page's timers are its children, named, so that a test can find one
+    // and make its tick instead of waiting the interval out.
+    QTimer m_ringTimer{this};
     bool m_bRinging = false;
     QSoundEffect m_ringSound;
     int64_t m_iRingDevUniqueID = 0;
     std::unique_ptr<ThreadTimer> m_pRecordSaveTimer;
-    trel::DMutex m_recordMutex;
-    QList<TarvelModel::VIRecordInfo> m_listPendingRecords;
-    // Set while a drain runs; the refusals of the first pending record, in
-    // drains in a row (only the running drain touches it).
-    std::atomic<bool> m_bDrainingRecords{false};
-    int m_iRefusedRecordWrites = 0;
+    CallRecordQueue m_pendingRecords;
     QDateTime m_callStartTime;
     QString m_strCallDevName;
     VIRecResourceView *m_pVIRecResourceView = nullptr;
     TarvelModel::VideoTalkDataManager *m_pVideoTalkDataManager = nullptr;
-    trel::DMutex m_eventRowMutex;
-    std::vector<TarvelLogic::_EventInfo> m_vecPendingEventRows;
-    // Flushes in a row that the host refused; guarded by m_eventRowMutex.
-    int m_iRefusedEventFlushes = 0;
-    QTimer m_eventFlushTimer;
+    EventRowStore m_pendingEventRows;
+    QTimer m_eventFlushTimer{this};
     std::atomic<int> m_iDoorTextMode{0};
     int m_iEventRowSeq = 0;
     trel::DMutex m_offlineMutex;
@@ -295,20 +318,12 @@ private:
     int m_iNodeType = -1;
     int64_t m_iNodeID = -1;
     trel::DMutex m_nodeMutex{true};
-    QTimer m_doorStateTimer;
-    // Large sites: where each device id's records are in m_vecAllDevices, the
-    // SIP numbers of m_mapShownDevices in page order (kept until the map
-    // changes), the devices of the page shown, and the pending refresh.
-    QMultiHash<int64_t, int> m_hashDeviceIndex;
-    QStringList m_listShownKeys;
-    bool m_bShownKeysSorted = false;
-    QVector<PannelDeviceInfo> m_vecPageDevices;
+    QTimer m_doorStateTimer{this};
     bool m_bShownDevicesStale = false;
-    QTimer m_refreshTimer;
+    QTimer m_refreshTimer{this};
     // Kept as the dynamic property "kestravaInitCount" as well, which a host
     // that only holds the page as a QWidget can read.
     int m_iInitCount = 0;
-    // The companion process this page started (0 when it started none).
-    int64_t m_iCompanionPid = 0;
+    CompanionProcess m_companion;
     bool m_bShutDown = false; // UnInit has run (since the last Init)
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "KestravaConstants.h"
+
 #include <TarvelModel/VIRecordInfo.h>
 
 #include <QAbstractTableModel>
@@ -20,7 +22,7 @@ class RecordListModel : public QAbstractTableModel
 
 public:
     // The whole TarvelModel::VIRecordInfo of a row.
-    static constexpr int RecordRole = 257;
+    static constexpr int RecordRole = RecordRole_Record;
     static constexpr int MaxRows = 100;
     static constexpr int RefreshIntervalMs = 1000;
 

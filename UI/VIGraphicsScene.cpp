@@ -1,11 +1,10 @@
 #include "VIGraphicsScene.h"
 
+#include "HostDevicePtr.h"
 #include "HostServiceTable.h"
 #include "VIPannelWidget.h"
 
 #include <KvGUI/KvSkin.h>
-#include <TarvelLogic/IDevice.h>
-#include <TarvelLogic/IDeviceManager.h>
 
 using Kestrava::g_hostServiceTable;
 
@@ -19,13 +18,11 @@ constexpr int kMargin = 10;
 // The device's current name from the host, or "Unknown" for a device it does not know.
 QString hostDeviceName(int64_t devUniqueID)
 {
-    TarvelLogic::IDeviceManager *manager = g_hostServiceTable.m_pDeviceManager;
-    TarvelLogic::IDevice *device = manager ? manager->GetDevice(devUniqueID) : nullptr;
+    const HostDevicePtr device =
+        AcquireHostDevice(g_hostServiceTable.m_pDeviceManager, devUniqueID);
     if (!device)
         return VIGraphicsScene::tr("Unknown");
-    const QString name = QString::fromUtf8(device->GetName());
-    device->Release();
-    return name;
+    return QString::fromUtf8(device->GetName());
 }
 
 } // namespace

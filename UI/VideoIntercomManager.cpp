@@ -1,6 +1,7 @@
 #include "VideoIntercomManager.h"
 
 #include "ExternalCommand.h"
+#include "HostDevicePtr.h"
 #include "HostServiceTable.h"
 #include "Int64MetaType.h"
 #include "KestravaLog.h"
@@ -727,7 +728,7 @@ VideoIntercomManager::addSipDevices(const std::vector<TarvelModel::VIDevNumInfo>
     if (!pDeviceManager || !m_pServerCore)
         return vecDevices;
     for (const TarvelModel::VIDevNumInfo &row : vecRows) {
-        TarvelLogic::IDevice *pDevice = pDeviceManager->GetDevice(row.nDevUniqueID);
+        const HostDevicePtr pDevice = AcquireHostDevice(pDeviceManager, row.nDevUniqueID);
         if (!pDevice)
             continue;
         const char *pszIP = pDevice->GetIP();
@@ -755,7 +756,6 @@ VideoIntercomManager::addSipDevices(const std::vector<TarvelModel::VIDevNumInfo>
                 device.vecDoorStatus.append(qMakePair(iDoor, false));
             vecDevices.append(device);
         }
-        pDevice->Release();
     }
     return vecDevices;
 }
@@ -811,17 +811,16 @@ std::string VideoIntercomManager::getDevTextForId(int64_t devUniqueID)
     TarvelLogic::IDeviceManager *pDeviceManager = g_hostServiceTable.m_pDeviceManager;
     if (!pDeviceManager)
         return strText;
-    TarvelLogic::IDevice *pDevice = pDeviceManager->GetDevice(devUniqueID);
+    const HostDevicePtr pDevice = AcquireHostDevice(pDeviceManager, devUniqueID);
     if (!pDevice)
         return strText;
     const int iType = pDeviceManager->GetDeviceType(devUniqueID);
     if (iType == kZelkDeviceType) {
-        if (auto *pZelk = dynamic_cast<TarvelLogic::IDeviceZelk *>(pDevice))
+        if (auto *pZelk = dynamic_cast<TarvelLogic::IDeviceZelk *>(pDevice.get()))
             strText = pZelk->GetDeviceText();
     } else if (iType == kLuskDeviceType) {
-        if (auto *pLusk = dynamic_cast<TarvelLogic::IDeviceLusk *>(pDevice))
+        if (auto *pLusk = dynamic_cast<TarvelLogic::IDeviceLusk *>(pDevice.get()))
             strText = pLusk->GetDeviceText();
     }
-    pDevice->Release();
     return strText;
 }

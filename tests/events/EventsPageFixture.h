@@ -17,6 +17,7 @@
 #include <HostSandbox.h>
 #include <PluginHostControl.h>
 #include <SystemControl.h>
+#include <TimerTicks.h>
 #include <Wait.h>
 
 #include <CACSEventTableView.h>
@@ -27,6 +28,7 @@
 #include <TarvelComponent/VideoIntercomTreeCtrl.h>
 
 #include <QStandardItemModel>
+#include <QTimer>
 #include <QtTest>
 
 #include <functional>
@@ -117,6 +119,13 @@ public:
     TarvelComponent::VideoIntercomTreeCtrl *tree() const
     {
         return page->findChild<TarvelComponent::VideoIntercomTreeCtrl *>();
+    }
+    // One of the page's own timers by name ("eventFlushTimer",
+    // "doorStateTimer"), for a test that makes its tick (TimerTicks'
+    // FireTimer) instead of waiting its interval out.
+    QTimer *pageTimer(const char *name) const
+    {
+        return page->findChild<QTimer *>(QLatin1String(name), Qt::FindDirectChildrenOnly);
     }
 
     // Rows of a table as "time|name|detail", newest first.

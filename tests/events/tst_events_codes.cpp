@@ -256,8 +256,18 @@ private slots:
         bool flag = true;
         GetEventCodeInfo(code, 1, 0, &text, &list, &flag);
         bool found = false;
-        for (const auto &l : KestravaControl::printLogLines())
-            found = found || (l.level == 4 && l.text == line);
+        for (const auto &l : KestravaControl::printLogLines()) {
+            if (l.level != 4 || l.text != line)
+                continue;
+            found = true;
+            // The line names the code table's source and the function that
+            // wrote it, with an empty tag.
+            QVERIFY2(l.source.endsWith(QLatin1String("UI/EventCodeTable.cpp")),
+                     qPrintable(l.source));
+            QVERIFY(l.line > 0);
+            QVERIFY2(l.function.contains(QLatin1String("highCode")), qPrintable(l.function));
+            QVERIFY(l.tag.isEmpty());
+        }
         QVERIFY(found);
     }
 };

@@ -367,9 +367,15 @@ private slots:
         KestravaControl::deliverDoorResult(1163, 102, 1, 0, false);
         QTRY_COMPARE_WITH_TIMEOUT(shownDoors(cell(102)), closed, 5000);
 
-        // The page's timer polls by itself every 3000 ms.
+        // The page's timer polls by itself every 3000 ms; its tick is made
+        // here.
+        QTimer *poll = m_site->pageTimer("doorStateTimer");
+        QVERIFY(poll);
+        QVERIFY(poll->isActive());
+        QCOMPARE(poll->interval(), 3000);
         const size_t before = KestravaControl::doorCommands().size();
-        QTRY_VERIFY_WITH_TIMEOUT(KestravaControl::doorCommands().size() >= before + 3, 4500);
+        QVERIFY(FireTimer(poll));
+        QCOMPARE(KestravaControl::doorCommands().size(), before + 3);
     }
 
     // Close answers: the text tells a remote close once the page has taken a

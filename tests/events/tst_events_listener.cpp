@@ -587,8 +587,17 @@ private slots:
 
         QStringList cardLines;
         for (const auto &line : KestravaControl::printLogLines()) {
-            if (line.text.startsWith(QLatin1String("stuEventListInfo.strCardNumber :")))
-                cardLines << line.text;
+            if (!line.text.startsWith(QLatin1String("stuEventListInfo.strCardNumber :")))
+                continue;
+            cardLines << line.text;
+            // Logged at info level where the row's person is looked up,
+            // with an empty tag.
+            QCOMPARE(line.level, int(trel::LOG_INFO));
+            QVERIFY2(line.source.endsWith(QLatin1String("UI/EventRowBuilder.cpp")),
+                     qPrintable(line.source));
+            QVERIFY2(line.function.contains(QLatin1String("AddPersonToRow")),
+                     qPrintable(line.function));
+            QVERIFY(line.tag.isEmpty());
         }
         QCOMPARE(cardLines, QStringList{"stuEventListInfo.strCardNumber :" + logged});
         if (eventCard.size() > 4) {
@@ -722,8 +731,16 @@ private slots:
         QCOMPARE(offlineRows(), 3);
 
         int logged = 0;
-        for (const auto &line : KestravaControl::printLogLines())
-            logged += line.text == "NotifyEvent Access Control Offline  strName = Garage" ? 1 : 0;
+        for (const auto &line : KestravaControl::printLogLines()) {
+            if (line.text != "NotifyEvent Access Control Offline  strName = Garage")
+                continue;
+            ++logged;
+            // From the page's listener itself.
+            QVERIFY2(line.source.endsWith(QLatin1String("UI/KestravaCenterWidget.cpp")),
+                     qPrintable(line.source));
+            QVERIFY2(line.function.contains(QLatin1String("KestravaCenterWidget::NotifyEvent")),
+                     qPrintable(line.function));
+        }
         QCOMPARE(logged, 3);
     }
 };

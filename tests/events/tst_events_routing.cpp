@@ -82,6 +82,13 @@ class tst_EventsRouting : public QObject
         return true;
     }
 
+    // One tick of the page's flush timer, which runs every 2000 ms.
+    bool flushTimerTicks()
+    {
+        QTimer *flush = m_site->pageTimer("eventFlushTimer");
+        return flush && flush->interval() == 2000 && FireTimer(flush);
+    }
+
 private slots:
     void init() { m_site = std::make_unique<PageFixture>(); }
     void cleanup() { m_site.reset(); }
@@ -111,8 +118,10 @@ private slots:
             QStringList{time + "|Garage/Door 1 In|Mara(P0005 Normal User) Card Open"}, 5000);
         QCOMPARE(m_site->alarmTable()->eventModel()->rowCount(), 0);
 
-        // The 2000 ms flush writes it without being asked.
-        QTRY_COMPARE_WITH_TIMEOUT(KestravaControl::storedEvents().size(), size_t(1), 5000);
+        // The flush timer writes it without being asked, every 2000 ms; its
+        // tick is made here.
+        QVERIFY(flushTimerTicks());
+        QCOMPARE(KestravaControl::storedEvents().size(), size_t(1));
         const TarvelLogic::_EventInfo stored = KestravaControl::storedEvents().front();
         QCOMPARE(stored.iChannelID, int64_t(10203));
         QCOMPARE(stored.iDeviceID, int64_t(102));
@@ -135,7 +144,8 @@ private slots:
         for (int i = 0; i < 6; ++i)
             KestravaControl::deliverAcsEvent(KestravaControl::makeAcsEvent(104, 102, 1), i % 2);
         QTRY_COMPARE_WITH_TIMEOUT(m_site->acsTable()->eventModel()->rowCount(), 6, 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(KestravaControl::storedEvents().size(), size_t(6), 5000);
+        QVERIFY(flushTimerTicks());
+        QCOMPARE(KestravaControl::storedEvents().size(), size_t(6));
         QVERIFY(KestravaControl::eventBatches() <= 2);
         m_site->page->OnUpdateACSDataDB();
         QCOMPARE(KestravaControl::storedEvents().size(), size_t(6));
@@ -248,7 +258,8 @@ private slots:
         QCOMPARE(KestravaControl::storedEvents().size(), size_t(0));
         QVERIFY(KestravaControl::eventBatches() >= 1);
         KestravaControl::setEventBatchFailAtRow(-1);
-        QTRY_COMPARE_WITH_TIMEOUT(KestravaControl::storedEvents().size(), size_t(2), 5000);
+        QVERIFY(flushTimerTicks());
+        QCOMPARE(KestravaControl::storedEvents().size(), size_t(2));
         m_site->page->OnUpdateACSDataDB();
         QCOMPARE(KestravaControl::storedEvents().size(), size_t(2));
     }
@@ -264,7 +275,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(
             [] {
                 for (const auto &line : KestravaControl::printLogLines())
-                    if (line.level == 6 && line.text.endsWith(QLatin1String("rows dropped")))
+                    if (line.level == 6 && line.text.endsWith(QLatin1String("rows dropped")) &&
+                        line.source.endsWith(QLatin1String("UI/EventRowStore.cpp")) &&
+                        line.function.contains(QLatin1String("EventRowStore::Flush")))
                         return true;
                 return false;
             }(),

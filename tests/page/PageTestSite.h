@@ -15,6 +15,7 @@
 #include <QueuedSignalCounter.h>
 #include <SdkControl.h>
 #include <SystemControl.h>
+#include <TimerTicks.h>
 #include <Wait.h>
 
 #include "HostServiceTable.h"
@@ -27,6 +28,7 @@
 #include <QPointer>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QWidget>
 
 #include <system/HostFolders.h>
@@ -149,6 +151,15 @@ public:
 
     TalkDialog *talkWindow() const { return window.findChild<TalkDialog *>(); }
 
+    // One of the page's own timers by name ("ringTimer", "eventFlushTimer",
+    // "doorStateTimer"), for a test that makes its tick (TimerTicks'
+    // FireTimer) instead of waiting its interval out.
+    QTimer *pageTimer(const char *name) const
+    {
+        return page ? page->findChild<QTimer *>(QLatin1String(name), Qt::FindDirectChildrenOnly)
+                    : nullptr;
+    }
+
     // Invitations and rejections as the SDK saw them.
     static QVector<int> rejectReasonsFor(int64_t id)
     {
@@ -221,6 +232,25 @@ private:
 
     bool m_ready = false;
 };
+
+// After the device hangs up an established talk, the talk window closes a
+// second later (its child timer "delayCloseTimer"): once that timer runs,
+// with its second, its tick is made here. True then, or when the window
+// closed without it.
+inline bool tickDelayedClose(TalkDialog *talkWindow)
+{
+    const QPointer<TalkDialog> window(talkWindow);
+    QTimer *timer = nullptr;
+    const bool settled = KestravaControl::waitFor([&] {
+        timer = window ? window->findChild<QTimer *>(QStringLiteral("delayCloseTimer")) : nullptr;
+        return !window || !window->isVisible() || (timer && timer->isActive());
+    });
+    if (!settled)
+        return false;
+    if (!window || !window->isVisible())
+        return true;
+    return timer->interval() == 1000 && FireTimer(timer);
+}
 
 // Waits until count call records are stored, making the page's record-save
 // thread timer tick meanwhile instead of waiting for its second.

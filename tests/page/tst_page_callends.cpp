@@ -104,6 +104,9 @@ bool storeMarker()
         return false;
     return waitFor(
         [&] {
+            // The record-save thread's tick, made here instead of waiting
+            // for its second.
+            KestravaControl::tickThreadTimers();
             const auto records = Site::storedRecords();
             return records.size() > before && records.back().nDevUniqueID == kLobby &&
                    records.back().emStatus == TarvelModel::VIStatus_Failed;
@@ -212,7 +215,7 @@ void tst_PageCallEnds::ringingDeviceInvitingAgainKeepsItsRing()
     QVERIFY(Sdk::deviceInvites(numberOf(kGate)));
     QVERIFY(ringing(site, kGate));
 
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("ringing device invites again"));
+    QTest::ignoreMessage(QtWarningMsg, "ringing device invites again, its ring goes on");
     QVERIFY(Sdk::deviceInvites(numberOf(kGate)));
     Site::settle();
     QVERIFY(Site::rejectReasonsFor(kGate).isEmpty());

@@ -3,6 +3,8 @@
 // the talk runs and ends, and the calls end as call records in the database.
 #include "PageTestSite.h"
 
+#include <WarningRecorder.h>
+
 #include <QtTest>
 
 using namespace PageTest;
@@ -91,6 +93,7 @@ void tst_PageCalls::incomingCallEndToEnd()
     // The device hangs up: the window closes, the call is given up, and the
     // talk's record is kept and written within a second.
     QVERIFY(Sdk::deviceHangsUp(numberOf(kGate)));
+    QVERIFY(tickDelayedClose(site.talkWindow()));
     QVERIFY(waitFor([&] { return !site.talkWindow(); }, 5000));
     QVERIFY(!KestravaControl::deviceInCall(kGate));
     QVERIFY(waitForStoredRecords(1, 5000));
@@ -119,6 +122,7 @@ void tst_PageCalls::outgoingCallEndToEnd()
     QVERIFY(KestravaControl::deviceInCall(kVilla));
 
     QVERIFY(Sdk::deviceHangsUp(numberOf(kVilla)));
+    QVERIFY(tickDelayedClose(site.talkWindow()));
     QVERIFY(waitFor([&] { return !site.talkWindow(); }, 5000));
     QVERIFY(!KestravaControl::deviceInCall(kVilla));
     QVERIFY(waitForStoredRecords(1, 5000));
@@ -272,12 +276,20 @@ void tst_PageCalls::ringTimeoutDeclinesAndShowsMissed()
     QVERIFY(Sdk::deviceInvites(numberOf(kGate)));
     QVERIFY(ringing(site, kGate));
 
+    // The ring timer runs the setting's second; its tick is made here.
+    QTimer *ringTimer = site.pageTimer("ringTimer");
+    QVERIFY(ringTimer);
+    QVERIFY(ringTimer->isActive());
+    QCOMPARE(ringTimer->interval(), 1000);
+    QVERIFY(FireTimer(ringTimer));
+
     QVERIFY(Sdk::waitForCallCount(QStringLiteral("RejectTalk"), 1, 4000));
     QCOMPARE(Site::rejectReasonsFor(kGate), QVector<int>{Corvex::RejectReason_Timeout});
     QVERIFY(waitFor([&] { return !KestravaControl::deviceInCall(kGate); }));
     QVERIFY(!site.popupRings());
     // The timer stopped with the ring: no second decline follows.
-    QTest::qWait(1500);
+    QVERIFY(!ringTimer->isActive());
+    Site::settle();
     QCOMPARE(Sdk::callCount(QStringLiteral("RejectTalk")), 1);
 }
 
@@ -295,14 +307,20 @@ void tst_PageCalls::ringTimeoutOutOfRangeTakesTheDefault()
     QFETCH(QString, value);
     SiteSpec spec;
     spec.ringTimeoutText = value;
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("ring timeout .* out of range, 125 s"));
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression("^ring timeout .* s out of range, 125 s taken$"));
     Site site(spec);
     QVERIFY(site.isReady());
     QVERIFY(site.waitForPopup());
     QVERIFY(Sdk::deviceInvites(numberOf(kGate)));
     QVERIFY(ringing(site, kGate));
-    // A timer of 0 ms would decline at once; the ring goes on instead.
-    QTest::qWait(800);
+    // A timer of 0 ms would decline at once; the ring goes on instead, for
+    // the default's 125 s.
+    QTimer *ringTimer = site.pageTimer("ringTimer");
+    QVERIFY(ringTimer);
+    QVERIFY(ringTimer->isActive());
+    QCOMPARE(ringTimer->interval(), 125 * 1000);
+    Site::settle();
     QVERIFY(site.popupRings());
     QCOMPARE(Sdk::callCount(QStringLiteral("RejectTalk")), 0);
 }
@@ -418,9 +436,8 @@ void tst_PageCalls::outgoingFailures()
     QVERIFY(site.isReady());
     QVERIFY(site.waitForPopup());
 
-    QTest::ignoreMessage(QtWarningMsg,
-                         QRegularExpression(recordStatus ? "video intercom's device not online"
-                                                         : "video intercom's device not exist"));
+    QTest::ignoreMessage(QtWarningMsg, recordStatus ? "video intercom's device not online"
+                                                    : "video intercom's device not exist");
     if (number.isEmpty())
         site.page->OnVIClicked(device);
     else
@@ -468,8 +485,20 @@ void tst_PageCalls::pageWithoutWindow()
     Site::settle();
     QVERIFY(!site.popup());
 
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Can't get parent widget"));
-    site.page->OnVIClicked(kGate);
+    {
+        WarningRecorder recorder;
+        site.page->OnVIClicked(kGate);
+        // The text alone, under the module's category; file and function
+        // come from the message context.
+        QCOMPARE(recorder.warnings(), QStringList{QStringLiteral("Can't get parent widget")});
+        QCOMPARE(recorder.categories(), QStringList{QStringLiteral("kestrava")});
+        const WarningRecorder::Warning warning = recorder.records().value(0);
+        QVERIFY2(warning.file.endsWith(QStringLiteral("UI/KestravaCenterWidget.cpp")),
+                 qPrintable(warning.file));
+        QVERIFY(warning.line > 0);
+        QVERIFY2(warning.function.contains(QStringLiteral("KestravaCenterWidget::OnVIClicked")),
+                 qPrintable(warning.function));
+    }
     QCOMPARE(Site::notices(), QStringList{QStringLiteral("Open video intercom failed!")});
     QVERIFY(KestravaControl::callStateMarks().empty());
 
@@ -545,6 +574,7 @@ void tst_PageCalls::releasedWindowLeavesTheNextCall()
     DeferredDeleteHold hold;
     finished->installEventFilter(&hold);
     QVERIFY(Sdk::deviceHangsUp(numberOf(kVilla)));
+    QVERIFY(tickDelayedClose(finished));
     QVERIFY(waitFor([&] { return hold.held && !KestravaControl::deviceInCall(kVilla); }));
 
     // The next call is in hand before the finished window is destroyed.

@@ -55,6 +55,7 @@ private slots:
     void burstOfReportsRefreshesOnce();
     void doorPollAsksThePageShown_data();
     void doorPollAsksThePageShown();
+    void everyDeviceObjectIsGivenBack();
 };
 
 namespace {
@@ -561,6 +562,45 @@ void tst_PageDevices::doorPollAsksThePageShown()
     const int before = doorQueries().size();
     site.page->OnGetDoorStatus();
     QCOMPARE(doorQueries().mid(before), asked);
+}
+
+// Each path of the page that takes a host device object gives it back,
+// whatever way it leaves: a station added later, a SIP state report, the
+// door poll over an online and an offline door station, a server report of
+// a call, a talk window for its doors, and a device the host does not know.
+void tst_PageDevices::everyDeviceObjectIsGivenBack()
+{
+    Site site;
+    QVERIFY(site.isReady());
+    QVERIFY(site.waitForPopup());
+    showPage(site);
+    const int acquiredBefore = KestravaControl::deviceObjectsAcquired();
+
+    KestravaControl::SiteDevice device;
+    device.id = 15;
+    device.name = "Annex E";
+    device.ip = "10.0.0.15";
+    device.channels.push_back({0, 3, 6, "Door 3"});
+    QVERIFY(KestravaControl::addDevice(device));
+    site.page->OnDealWithUpdateDevFinishResponse(15, Corvex::EM_SIPDEV_VILLA);
+    site.page->OnDealWithUpdateDevFinishResponse(99, Corvex::EM_SIPDEV_VILLA); // unknown
+    site.page->OnVIClientStateChanage(kGate, true);
+    site.page->OnVIClientStateChanage(kFence, false);
+    site.page->OnGetDoorStatus();
+    site.page->OnAddCallInfo(kVilla, false, 1700000000, 0, TarvelModel::VIStatus_Failed);
+    site.page->OnAddCallInfo(99, false, 1700000000, 0, TarvelModel::VIStatus_Failed);
+    site.page->OnVIClicked(kGate);
+    QVERIFY(site.talkWindow());
+    site.talkWindow()->close();
+    QVERIFY(waitFor([&] { return !site.talkWindow(); }));
+    Site::settle();
+
+    // The station, the two SIP states, the door poll's four cells, the
+    // report and the talk window took one each at least.
+    QVERIFY2(
+        KestravaControl::deviceObjectsAcquired() - acquiredBefore >= 9,
+        qPrintable(QString::number(KestravaControl::deviceObjectsAcquired() - acquiredBefore)));
+    QCOMPARE(KestravaControl::deviceObjectsReleased(), KestravaControl::deviceObjectsAcquired());
 }
 
 QTEST_MAIN(tst_PageDevices)

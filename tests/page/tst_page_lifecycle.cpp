@@ -6,6 +6,8 @@
 #include <AlarmControl.h>
 #include <DoorControl.h>
 #include <OsControl.h>
+#include <SystemControl.h>
+#include <TimerTicks.h>
 
 #include <KvGUI/KvComboBox.h>
 #include <TarvelComponent/VideoIntercomTreeCtrl.h>
@@ -33,6 +35,7 @@ private slots:
     void companionCheckComparesWholeNames_data();
     void companionCheckComparesWholeNames();
     void companionStartsOnlyWhenNoneRuns();
+    void unreadableProcessListIsLoggedAndTakenAsNone();
     void destructorStopsOnlyTheCompanion();
     void destructorStopsTheCompanionItStarted();
     void initFillsTheFilters();
@@ -93,6 +96,33 @@ void tst_PageLifecycle::companionStartsOnlyWhenNoneRuns()
         QCOMPARE(started.size(), 1);
         QCOMPARE(started.first().program, QStringLiteral("./xferd.exe"));
         QVERIFY(started.first().arguments.isEmpty());
+    }
+}
+
+// A process list that cannot be read is logged where the check is made and
+// taken as no companion running: a start is tried.
+void tst_PageLifecycle::unreadableProcessListIsLoggedAndTakenAsNone()
+{
+    HostSandbox host;
+    KestravaControl::fakeOs().addProcess(100, "/opt/host/xferd.exe");
+    KestravaControl::fakeOs().setProcessListReadable(false);
+    KestravaCenterWidget page;
+    QCOMPARE(KestravaControl::fakeOs().startedPrograms().size(), 1);
+    QVERIFY(!page.checkFtpProcess());
+
+    QList<KestravaControl::PrintLogLine> lines;
+    for (const KestravaControl::PrintLogLine &line : KestravaControl::printLogLines()) {
+        if (line.text == QLatin1String("CreateToolhelp32Snapshot error"))
+            lines << line;
+    }
+    QCOMPARE(lines.size(), 2); // the constructor's check and this one
+    for (const KestravaControl::PrintLogLine &line : lines) {
+        QCOMPARE(line.level, int(trel::LOG_ERROR));
+        QVERIFY2(line.source.endsWith(QLatin1String("UI/KestravaCenterWidget.cpp")),
+                 qPrintable(line.source));
+        QVERIFY2(line.function.contains(QLatin1String("KestravaCenterWidget::checkFtpProcess")),
+                 qPrintable(line.function));
+        QVERIFY(line.tag.isEmpty());
     }
 }
 
@@ -305,11 +335,16 @@ void tst_PageLifecycle::showingTwicePollsOncePerTick()
             count += command.kind == KestravaControl::DoorCommand::QueryState;
         return count;
     };
-    // One tick asks each door of the online door stations shown: the gate's
-    // two and the villa's one.
-    QVERIFY(waitFor([&] { return queries() >= 3; }, 5000));
-    QTest::qWait(500);
-    QCOMPARE(queries(), 3);
+    // The poll runs every 3000 ms; one tick, made here, asks each door of
+    // the online door stations shown once: the gate's two and the villa's
+    // one.
+    QTimer *poll = site.pageTimer("doorStateTimer");
+    QVERIFY(poll);
+    QVERIFY(poll->isActive());
+    QCOMPARE(poll->interval(), 3000);
+    const int before = queries();
+    QVERIFY(FireTimer(poll));
+    QCOMPARE(queries() - before, 3);
 }
 
 void tst_PageLifecycle::resizePlacesTreeAndPanel()

@@ -4,6 +4,7 @@
 #include "PageTestSite.h"
 
 #include <SystemControl.h>
+#include <TimerTicks.h>
 
 #include "CVIRecordModel.h"
 #include "CVIRecordTableView.h"
@@ -63,13 +64,13 @@ TarvelModel::VIRecordInfo makeRecord(int64_t device, int64_t begin, TarvelModel:
 size_t setDirection(Site &site, bool outgoing)
 {
     if (outgoing) {
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("device not online"));
+        QTest::ignoreMessage(QtWarningMsg, "video intercom's device not online");
         site.page->OnVIClicked(kFence);
         if (!waitForStoredRecords(1))
             return size_t(-1);
         return 1;
     }
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("device not exist"));
+    QTest::ignoreMessage(QtWarningMsg, "video intercom's device not exist");
     if (!Sdk::deviceInvites(numberOf(kFence)) ||
         !Sdk::waitForCallCount(QStringLiteral("RejectTalk"), 1))
         return size_t(-1);
@@ -146,6 +147,8 @@ void tst_PageRecords::serverReportOfAMissedCall()
 
     // The ring times out: the page's own record of it is dropped ...
     QVERIFY(Sdk::deviceInvites(numberOf(kGate)));
+    QVERIFY(waitFor([&] { return site.popupRings(); }));
+    QVERIFY(FireTimer(site.pageTimer("ringTimer")));
     QVERIFY(Sdk::waitForCallCount(QStringLiteral("RejectTalk"), 1, 4000));
 
     // ... and the server's report of the same missed call is kept.
@@ -270,7 +273,7 @@ void tst_PageRecords::keptRecordsAreListed()
     auto *table = site.page->findChild<CVIRecordTableView *>(QStringLiteral("realtimeVIRecView"));
     QVERIFY(table && table->model());
     QCOMPARE(table->model()->rowCount(), 0);
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("device not online"));
+    QTest::ignoreMessage(QtWarningMsg, "video intercom's device not online");
     site.page->OnVIClicked(kFence); // outgoing, failed: kept
     site.page->OnSaveVIRecord(makeRecord(kGate, 4000, TarvelModel::VIStatus_Success), true);
     // The list's refresh step, made here instead of waiting for its second.

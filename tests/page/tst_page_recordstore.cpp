@@ -6,10 +6,13 @@
 
 #include <SystemControl.h>
 
+#include "CVIRecordModel.h"
 #include "CVIRecordTableView.h"
 
 #include <QScopeGuard>
 #include <QtTest>
+
+#include <thread>
 
 using namespace PageTest;
 using KestravaControl::waitFor;
@@ -48,6 +51,13 @@ QVector<int64_t> storedBegins()
     return begins;
 }
 
+// Drains of the record-save thread, one per tick it is asked for.
+void drainTimes(int times)
+{
+    for (int i = 0; i < times; ++i)
+        KestravaControl::tickThreadTimers();
+}
+
 // Error lines of the print log that name a record by its start.
 int errorsNaming(int64_t begin)
 {
@@ -71,10 +81,17 @@ void tst_PageRecordStore::keepingARecordDoesNotWaitForAWrite()
     auto *table = site.page->findChild<CVIRecordTableView *>(QStringLiteral("realtimeVIRecView"));
     QVERIFY(table && table->model());
     KestravaControl::holdCallRecordWrites(true);
+    site.page->OnSaveVIRecord(record(8000), true);
+    // The save thread's tick, asked for from a thread of its own: it ends
+    // only once the held write is let go.
+    std::thread ticker([] { KestravaControl::tickThreadTimers(); });
     // Let go before the page goes, whatever the outcome: a write still held
     // would hold its shut-down.
-    const auto release = qScopeGuard([] { KestravaControl::holdCallRecordWrites(false); });
-    site.page->OnSaveVIRecord(record(8000), true);
+    const auto release = qScopeGuard([&ticker] {
+        KestravaControl::holdCallRecordWrites(false);
+        if (ticker.joinable())
+            ticker.join();
+    });
     QVERIFY(KestravaControl::waitForHeldCallRecordWrite());
 
     site.page->OnSaveVIRecord(record(8001), true);
@@ -86,12 +103,19 @@ void tst_PageRecordStore::keepingARecordDoesNotWaitForAWrite()
     info.iStartTime = 8002;
     info.iCallStatus = TarvelModel::VIStatus_Missed;
     QVERIFY(Sdk::reportCallInfo(info));
-    QVERIFY(waitFor([&] { return table->model()->rowCount() == 3; }));
+    // The list's refresh step, made here instead of waiting for its second.
+    auto *model = site.page->findChild<CVIRecordModel *>();
+    QVERIFY(model);
+    QVERIFY(waitFor([&] {
+        model->FlushPending();
+        return table->model()->rowCount() == 3;
+    }));
     QCOMPARE(KestravaControl::heldCallRecordWrites(), 1);
     QVERIFY(Site::storedRecords().empty());
 
     KestravaControl::holdCallRecordWrites(false);
-    QVERIFY(KestravaControl::waitForStoredCallRecords(3));
+    ticker.join();
+    QVERIFY(waitForStoredRecords(3));
     QCOMPARE(storedBegins(), (QVector<int64_t>{8000, 8001, 8002}));
 }
 
@@ -105,13 +129,14 @@ void tst_PageRecordStore::refusedRecordsWaitInOrder()
     for (int i = 0; i < 3; ++i)
         site.page->OnSaveVIRecord(record(8100 + i), true);
     // Two drains find the database refusing.
-    QVERIFY(waitFor([] { return KestravaControl::callRecordWrites() >= 2; }));
+    drainTimes(2);
+    QVERIFY(KestravaControl::callRecordWrites() >= 2);
     site.page->OnSaveVIRecord(record(8103), true);
     KestravaControl::setCallRecordWritesFail(false);
 
-    QVERIFY(KestravaControl::waitForStoredCallRecords(4));
+    QVERIFY(waitForStoredRecords(4));
     site.page->OnSaveVIRecord(record(8104), true);
-    QVERIFY(KestravaControl::waitForStoredCallRecords(5));
+    QVERIFY(waitForStoredRecords(5));
     QCOMPARE(storedBegins(), (QVector<int64_t>{8100, 8101, 8102, 8103, 8104}));
     for (int64_t begin = 8100; begin <= 8104; ++begin)
         QCOMPARE(errorsNaming(begin), 0);
@@ -126,19 +151,28 @@ void tst_PageRecordStore::recordRefusedTooOftenIsGivenUp()
     KestravaControl::setCallRecordWritesFail(true);
     site.page->OnSaveVIRecord(record(8200), true);
     site.page->OnSaveVIRecord(record(8201, kVilla), true);
-    QVERIFY(waitFor([] { return errorsNaming(8200) == 1; }, 10000));
+    // The third refusal gives it up.
+    drainTimes(3);
+    QCOMPARE(errorsNaming(8200), 1);
     KestravaControl::setCallRecordWritesFail(false);
 
-    QVERIFY(KestravaControl::waitForStoredCallRecords(1));
+    QVERIFY(waitForStoredRecords(1));
     site.page->OnSaveVIRecord(record(8202), true);
-    QVERIFY(KestravaControl::waitForStoredCallRecords(2));
+    QVERIFY(waitForStoredRecords(2));
     QCOMPARE(storedBegins(), (QVector<int64_t>{8201, 8202}));
     QCOMPARE(errorsNaming(8200), 1);
     QCOMPARE(errorsNaming(8201), 0);
     for (const KestravaControl::PrintLogLine &line : KestravaControl::printLogLines()) {
-        if (line.text.contains(QStringLiteral("begun 8200")))
-            QVERIFY2(line.text.contains(QStringLiteral("device 11 \"Gate A\"")),
-                     qPrintable(line.text));
+        if (!line.text.contains(QStringLiteral("begun 8200")))
+            continue;
+        QVERIFY2(line.text.contains(QStringLiteral("device 11 \"Gate A\"")), qPrintable(line.text));
+        // The line names the place that dropped it, with an empty tag.
+        QVERIFY2(line.source.endsWith(QStringLiteral("UI/CallRecordQueue.cpp")),
+                 qPrintable(line.source));
+        QVERIFY(line.line > 0);
+        QVERIFY2(line.function.contains(QStringLiteral("CallRecordQueue::Drain")),
+                 qPrintable(line.function));
+        QVERIFY(line.tag.isEmpty());
     }
 }
 
@@ -158,7 +192,8 @@ void tst_PageRecordStore::shutDownTriesOnceMore()
     QVERIFY(site.isReady());
     KestravaControl::setCallRecordWritesFail(true);
     site.page->OnSaveVIRecord(record(8300), true);
-    QVERIFY(waitFor([] { return KestravaControl::callRecordWrites() >= 1; }));
+    drainTimes(1);
+    QVERIFY(KestravaControl::callRecordWrites() >= 1);
     KestravaControl::setCallRecordWritesFail(!takenAtLastTry);
 
     site.page->UnInit();

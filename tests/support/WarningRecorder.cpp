@@ -37,6 +37,15 @@ QList<WarningRecorder::Warning> WarningRecorder::records() const
     return m_records;
 }
 
+QStringList WarningRecorder::categories() const
+{
+    QMutexLocker locker(&m_lock);
+    QStringList categories;
+    for (const Warning &warning : m_records)
+        categories.append(warning.category);
+    return categories;
+}
+
 void WarningRecorder::clear()
 {
     QMutexLocker locker(&m_lock);

@@ -29,6 +29,8 @@ public:
     QStringList warnings() const;
     // Each warning with its place, in order.
     QList<Warning> records() const;
+    // The logging category of each warning, in order ("default" for qWarning).
+    QStringList categories() const;
     void clear();
 
 private:

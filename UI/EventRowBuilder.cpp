@@ -1,24 +1,19 @@
-// Access-control and alarm events of the page: the host listeners that build
-// event rows on host threads, and the GUI-thread end that lists and stores
-// them.
-#include "KestravaCenterWidget.h"
-#include "ui_KestravaCenterWidget.h"
+#include "EventRowBuilder.h"
 
-#include "CACSEventTableView.h"
-#include "CALARMEventTableView.h"
 #include "EventCodeTable.h"
+#include "HostDevicePtr.h"
+#include "HostServiceTable.h"
+#include "KestravaLog.h"
 #include "SafeText.h"
 
 #include <AlarmEvent/AlarmSchemeManager.h>
 #include <AlarmEvent/HostAlarmDetail.h>
+#include <AlarmEvent/HostAlarmInfo.h>
 #include <TarvelLogic/HostChannelInfo.h>
 #include <TarvelLogic/HostDeviceInfo.h>
-#include <TarvelLogic/IDevice.h>
 #include <TarvelLogic/IDeviceManager.h>
 #include <TarvelModel/ACSTreeModelExpand.h>
 #include <TarvelModel/ACSUserDataManager.h>
-#include <TarvelModel/VideoTalkDataManager.h>
-#include <system/PixmapButtonEx.h>
 #include <system/QCommon.h>
 #include <system/QSystem.h>
 
@@ -35,15 +30,13 @@ using Kestrava::g_hostServiceTable;
 
 namespace {
 
-const char kLogSource[] = "KestravaCenterWidget";
-const char kTimeFormat[] = "yyyy-MM-dd hh:mm:ss";
-
 // Texts of the event vocabulary are translated in the context "QObject".
 QString codeTr(const char *text)
 {
     return QCoreApplication::translate("QObject", text);
 }
 
+// The rest of the row's own words, in the page's context.
 QString pageTr(const char *text)
 {
     return QCoreApplication::translate("KestravaCenterWidget", text);
@@ -73,7 +66,7 @@ QString deviceTimeText(int64_t devUniqueID, int64_t deviceTime)
     // Summed unsigned, where wrapping is defined, and cut to 32 bits.
     const auto seconds = static_cast<uint32_t>(static_cast<uint64_t>(deviceTime) +
                                                static_cast<uint64_t>(int64_t(offset)));
-    return QDateTime::fromSecsSinceEpoch(seconds).toString(QLatin1String(kTimeFormat));
+    return QDateTime::fromSecsSinceEpoch(seconds).toString(QLatin1String(kEventTimeFormat));
 }
 
 QString receiveTimeText(const QDateTime &recvTime)
@@ -81,12 +74,7 @@ QString receiveTimeText(const QDateTime &recvTime)
     if (!recvTime.isValid())
         return QString();
     return QDateTime::fromSecsSinceEpoch(recvTime.toSecsSinceEpoch())
-        .toString(QLatin1String(kTimeFormat));
-}
-
-QString nowText(int secondsLater = 0)
-{
-    return QDateTime::currentDateTime().addSecs(secondsLater).toString(QLatin1String(kTimeFormat));
+        .toString(QLatin1String(kEventTimeFormat));
 }
 
 // A char field of the detail block, copied into a zeroed 32-byte buffer. The
@@ -186,14 +174,9 @@ QString personKindText(int kind)
     }
 }
 
-} // namespace
-
-namespace {
-
 // Direction of a passage: 1 in, 2 out, from the reader that read it and the
 // door's reader orientation.
-int EventDirection(KestravaCenterWidget &page, int64_t devUniqueID, int iChannelNo,
-                   int64_t iChannelID, const char *pszReaderNo)
+int EventDirection(int64_t devUniqueID, int iChannelNo, int64_t iChannelID, const char *pszReaderNo)
 {
     bool bNumber = false;
     const int iReaderNo = QString::fromLatin1(pszReaderNo).toInt(&bNumber);
@@ -208,11 +191,9 @@ int EventDirection(KestravaCenterWidget &page, int64_t devUniqueID, int iChannel
     TarvelModel::_AcsReaderInfo readers;
     readers.bOrientation = true;
     readers.bReserved1 = true;
-    page.GetDoorReaderNames(iChannelID, readers);
-    if (TarvelLogic::IDevice *pDevice = pDeviceManager->GetDevice(devUniqueID)) {
+    EventRowBuilder::DoorReaderNames(iChannelID, readers);
+    if (const HostDevicePtr pDevice = AcquireHostDevice(pDeviceManager, devUniqueID))
         pDevice->GetChannelKind(HOST_CHANNEL_DOOR);
-        pDevice->Release();
-    }
     bool bTwoWay = false;
     if (pExpand) {
         bTwoWay = pExpand->DeviceIsInExpandList(devUniqueID)
@@ -226,18 +207,16 @@ int EventDirection(KestravaCenterWidget &page, int64_t devUniqueID, int iChannel
 
 // The card and person of an event: card number, person code, and the
 // person's name, number and kind in the row's name and detail.
-void AddPersonToRow(KestravaCenterWidget &page, EventListInfo_t &row, const char *pszCard,
-                    const char *pszPersonCode)
+void AddPersonToRow(EventListInfo_t &row, const char *pszCard, const char *pszPersonCode)
 {
     TarvelModel::ACSUserDataManager *pUsers = g_hostServiceTable.m_pACSUserDataManager;
 
     QString strCard;
     QCommon::MultiCharToQString(pszCard, strCard);
-    strCard = page.FormatCardNumber(strCard);
+    strCard = EventRowBuilder::FormatCardNumber(strCard);
     row.strCardNumber = strCard;
-    trel::DPrintLog::instance()->Log(kLogSource, __LINE__, "KestravaCenterWidget::OnACSEventOccur",
-                                     "", trel::LOG_INFO, "stuEventListInfo.strCardNumber :%s",
-                                     Kestrava::MaskedCardNumber(strCard).toUtf8().constData());
+    KV_PRINT_LOG(trel::LOG_INFO, "stuEventListInfo.strCardNumber :%s",
+                 Kestrava::MaskedCardNumber(strCard).toUtf8().constData());
     const QString strCode = QString::fromLocal8Bit(pszPersonCode);
     if ((strCard.isEmpty() && strCode.isEmpty()) || !pUsers)
         return;
@@ -271,7 +250,7 @@ void AddPersonToRow(KestravaCenterWidget &page, EventListInfo_t &row, const char
         if (person.iPersonType == TarvelModel::PERSON_BLOCKLIST)
             row.iListType = EventList_Alarm;
     }
-    if (page.IsDuressCard(strCard, person)) {
+    if (EventRowBuilder::IsDuressCard(strCard, person)) {
         strKind = strKind + pageTr(QT_TRANSLATE_NOOP("KestravaCenterWidget", "(")) +
                   codeTr(QT_TRANSLATE_NOOP("QObject", "Duress Card")) +
                   pageTr(QT_TRANSLATE_NOOP("KestravaCenterWidget", ") "));
@@ -312,84 +291,35 @@ void AddPersonToRow(KestravaCenterWidget &page, EventListInfo_t &row, const char
 
 } // namespace
 
-// ---- host listeners (host threads) -----------------------------------------
-
-int KestravaCenterWidget::NotifyEvent(const TarvelLogic::HostLogicMessage *pMessage)
-{
-    if (!pMessage || pMessage->iMsgType != TarvelLogic::LOGIC_MSG_DEVICE_ONLINE_STATE)
-        return 0;
-    const int64_t devUniqueID = pMessage->iDevUniqueID;
-    const bool bOnline = pMessage->bOnline;
-    emit sgnDeviceStatusChanged(devUniqueID, bOnline);
-
-    bool bNewlyOffline = false;
-    {
-        trel::DMutexLocker lock(m_offlineMutex);
-        if (bOnline) {
-            m_setOfflineAcsDevices.remove(devUniqueID);
-        } else if (!m_setOfflineAcsDevices.contains(devUniqueID)) {
-            m_setOfflineAcsDevices.insert(devUniqueID);
-            bNewlyOffline = true;
-        }
-    }
-    if (!bNewlyOffline)
-        return 0;
-
-    EventListInfo_t row;
-    row.iDeviceID = devUniqueID;
-    row.iEventType = 10000;
-    row.strRecvTime = nowText();
-    row.strEventTime = row.strRecvTime;
-    int64_t channelID = 0;
-    GetNameByUniqueID(-1, devUniqueID, &channelID, &row.strName, false);
-    row.strDetail = codeTr(QT_TRANSLATE_NOOP("QObject", "Device Offline"));
-    row.bTypeFlag = false;
-    row.iListType = EventList_Hidden;
-    trel::DPrintLog::instance()->Log(
-        kLogSource, __LINE__, "KestravaCenterWidget::NotifyEvent", "", trel::LOG_INFO,
-        "NotifyEvent Access Control Offline  strName = %s", row.strName.toUtf8().constData());
-    emit SignalLoadDoorEventInfo(row);
-    return 0;
-}
-
-int KestravaCenterWidget::OnAlarmEventOccur(const HostAlarmInfo &info)
-{
-    Q_UNUSED(info);
-    return 0;
-}
-
-int KestravaCenterWidget::OnAlarmEventNotify(const HostAlarmInfo &info)
-{
-    return OnAlarmEventOccur(info);
-}
-
-int KestravaCenterWidget::OnACSEventOccur(const HostAlarmInfo &info)
+bool EventRowBuilder::AcsEventRow(const HostAlarmInfo &info, int doorTextMode,
+                                  EventListInfo_t *pRow)
 {
     int iCode = info.iEventCode;
     if (inRange(iCode, 201, 298))
-        return AddACSAlarmEventRow(info);
+        return AcsAlarmRow(info, doorTextMode, pRow);
     if (iCode == 143)
-        return 0;
+        return false;
 
     int64_t devUniqueID = 0;
     int iChannelNo = 0;
     parseSourceID(info.strSourceID, devUniqueID, iChannelNo);
     TarvelLogic::IDeviceManager *pDeviceManager = g_hostServiceTable.m_pDeviceManager;
     if (!pDeviceManager)
-        return 0;
+        return false;
     const int iDevKind = pDeviceManager->GetDeviceType(devUniqueID);
     if (!isAccessCapableKind(iDevKind))
-        return 0;
+        return false;
 
     if (iCode == 122)
         iCode = 120;
     if (iCode == 144)
-        return 0;
+        return false;
     const bool bExternalAlarmGone = iDevKind == 13 && info.iState == 2 && iCode == 2;
     if (info.iState == 2 && !bExternalAlarmGone)
-        return 0;
+        return false;
 
-    EventListInfo_t row;
+    EventListInfo_t &row = *pRow;
+    row = EventListInfo_t();
     row.strEventTime = deviceTimeText(devUniqueID, info.iDeviceTime);
     row.strRecvTime = receiveTimeText(info.dtRecvTime);
 
@@ -397,18 +327,19 @@ int KestravaCenterWidget::OnACSEventOccur(const HostAlarmInfo &info)
     QString strName;
     if (iCode == 2) {
         if (iDevKind != 13)
-            return 0;
-        GetNameByUniqueID(iChannelNo, devUniqueID, &channelID, &strName, true);
+            return false;
+        NameByUniqueIDAndChnType(iChannelNo, devUniqueID, &channelID, &strName,
+                                 HOST_CHANNEL_READER);
     } else if (iCode == 579) {
-        GetNameByUniqueIDAndChnType(iChannelNo, devUniqueID, &channelID, &strName, 1);
+        NameByUniqueIDAndChnType(iChannelNo, devUniqueID, &channelID, &strName, 1);
     } else {
-        GetNameByUniqueID(iChannelNo, devUniqueID, &channelID, &strName, false);
+        NameByUniqueIDAndChnType(iChannelNo, devUniqueID, &channelID, &strName, HOST_CHANNEL_DOOR);
     }
 
     QString strCodeText;
     int iListType = EventList_Hidden;
     bool bFlag = true;
-    GetEventInfoByType(iCode, info.iState, &strCodeText, &iListType, &bFlag);
+    EventInfoByType(iCode, info.iState, doorTextMode, &strCodeText, &iListType, &bFlag);
 
     row.iDeviceID = devUniqueID;
     row.iChannelID = channelID;
@@ -469,44 +400,26 @@ int KestravaCenterWidget::OnACSEventOccur(const HostAlarmInfo &info)
                     boundedText(block.szPersonName, sizeof(block.szPersonName)));
             }
             if (readsDirection(iCode))
-                row.iDirection =
-                    EventDirection(*this, devUniqueID, iChannelNo, channelID, szReader);
+                row.iDirection = EventDirection(devUniqueID, iChannelNo, channelID, szReader);
             bPersonStep = true;
         }
         if (bPersonStep && (szCard[0] || szPersonCode[0]))
-            AddPersonToRow(*this, row, szCard, szPersonCode);
+            AddPersonToRow(row, szCard, szPersonCode);
     }
 
     row.strDetail += strTemperature;
     row.strTemperature = strTemperature.toUtf8().toStdString();
-    if (!row.strDetail.isEmpty())
-        emit SignalLoadDoorEventInfo(row);
-    return 0;
+    return !row.strDetail.isEmpty();
 }
 
-int KestravaCenterWidget::OnACSEventNotify(const HostAlarmInfo &info)
-{
-    return OnACSEventOccur(info);
-}
-
-int KestravaCenterWidget::GetNameByUniqueID(int iNo, int64_t iUniqueID, int64_t *pChannelID,
-                                            QString *pName, bool bReader)
-{
-    return GetNameByUniqueIDAndChnType(iNo, iUniqueID, pChannelID, pName,
-                                       bReader ? HOST_CHANNEL_READER : HOST_CHANNEL_DOOR);
-}
-
-int KestravaCenterWidget::GetNameByUniqueIDAndChnType(int iNo, int64_t iUniqueID,
-                                                      int64_t *pChannelID, QString *pName,
-                                                      int iChnType)
+int EventRowBuilder::NameByUniqueIDAndChnType(int iNo, int64_t iUniqueID, int64_t *pChannelID,
+                                              QString *pName, int iChnType)
 {
     TarvelLogic::IDeviceManager *pDeviceManager = g_hostServiceTable.m_pDeviceManager;
     HostDeviceInfo deviceInfo;
     if (!pDeviceManager || pDeviceManager->GetDeviceInfo(iUniqueID, deviceInfo) != 0) {
-        trel::DPrintLog::instance()->Log(
-            kLogSource, __LINE__, "KestravaCenterWidget::GetNameByUniqueIDAndChnType", "",
-            trel::LOG_INFO, "GetDeviceInfo failed, device %lld, channel %d",
-            static_cast<long long>(iUniqueID), iNo);
+        KV_PRINT_LOG(trel::LOG_INFO, "GetDeviceInfo failed, device %lld, channel %d",
+                     static_cast<long long>(iUniqueID), iNo);
         return 0;
     }
     const QString strDevName = QString::fromStdString(deviceInfo.strName);
@@ -532,15 +445,12 @@ int KestravaCenterWidget::GetNameByUniqueIDAndChnType(int iNo, int64_t iUniqueID
         }
         break;
     }
-    trel::DPrintLog::instance()->Log(
-        kLogSource, __LINE__, "KestravaCenterWidget::GetNameByUniqueIDAndChnType", "",
-        trel::LOG_DEBUG, "GetDeviceInfo success, device %lld, channel %d, name %s",
-        static_cast<long long>(iUniqueID), iNo, deviceInfo.strName.c_str());
+    KV_PRINT_LOG(trel::LOG_DEBUG, "GetDeviceInfo success, device %lld, channel %d, name %s",
+                 static_cast<long long>(iUniqueID), iNo, deviceInfo.strName.c_str());
     return 0;
 }
 
-bool KestravaCenterWidget::GetDoorReaderNames(int64_t iDoorChannelID,
-                                              TarvelModel::_AcsReaderInfo &info)
+bool EventRowBuilder::DoorReaderNames(int64_t iDoorChannelID, TarvelModel::_AcsReaderInfo &info)
 {
     TarvelModel::ACSUserDataManager *pUsers = g_hostServiceTable.m_pACSUserDataManager;
     TarvelModel::ACSTreeModelExpand *pExpand = g_hostServiceTable.m_pACSTreeModelExpand;
@@ -590,7 +500,7 @@ bool KestravaCenterWidget::GetDoorReaderNames(int64_t iDoorChannelID,
     return true;
 }
 
-QString KestravaCenterWidget::FormatCardNumber(QString strCard)
+QString EventRowBuilder::FormatCardNumber(QString strCard)
 {
     bool bPadZero = false;
     int nLength = 0;
@@ -600,7 +510,7 @@ QString KestravaCenterWidget::FormatCardNumber(QString strCard)
     return strCard;
 }
 
-bool KestravaCenterWidget::IsDuressCard(QString strCard, const TarvelModel::_PERSON &person)
+bool EventRowBuilder::IsDuressCard(QString strCard, const TarvelModel::_PERSON &person)
 {
     for (const TarvelModel::_PERSON_CARD &card : person.vecCards) {
         if (card.strCardNo == strCard)
@@ -609,43 +519,45 @@ bool KestravaCenterWidget::IsDuressCard(QString strCard, const TarvelModel::_PER
     return false;
 }
 
-int KestravaCenterWidget::AddACSAlarmEventRow(const HostAlarmInfo &info)
+bool EventRowBuilder::AcsAlarmRow(const HostAlarmInfo &info, int doorTextMode,
+                                  EventListInfo_t *pRow)
 {
     const int iCode = info.iEventCode;
     if (!inRange(iCode, 200, 299) || iCode == 212)
-        return 0;
+        return false;
     int64_t devUniqueID = 0;
     int iChannelNo = 0;
     parseSourceID(info.strSourceID, devUniqueID, iChannelNo);
     TarvelLogic::IDeviceManager *pDeviceManager = g_hostServiceTable.m_pDeviceManager;
     if (!pDeviceManager || !isAccessCapableKind(pDeviceManager->GetDeviceType(devUniqueID)))
-        return 0;
+        return false;
     if (info.iState == 2)
-        return 0;
+        return false;
 
-    EventListInfo_t row;
+    EventListInfo_t &row = *pRow;
+    row = EventListInfo_t();
     row.strEventTime = deviceTimeText(devUniqueID, info.iDeviceTime);
     row.strRecvTime = receiveTimeText(info.dtRecvTime);
-    GetNameByUniqueID(iChannelNo, devUniqueID, &row.iChannelID, &row.strName, false);
+    NameByUniqueIDAndChnType(iChannelNo, devUniqueID, &row.iChannelID, &row.strName,
+                             HOST_CHANNEL_DOOR);
     bool bFlag = true;
-    GetEventInfoByType(iCode, info.iState, &row.strDetail, &row.iListType, &bFlag);
+    EventInfoByType(iCode, info.iState, doorTextMode, &row.strDetail, &row.iListType, &bFlag);
     row.iDeviceID = devUniqueID;
     row.iChannelNo = iChannelNo;
     row.iEventType = iCode;
     row.bTypeFlag = bFlag;
-    emit SignalLoadDoorEventInfo(row);
-    return 0;
+    return true;
 }
 
-int KestravaCenterWidget::GetEventInfoByType(int iCode, int iState, QString *pText, int *pListType,
-                                             bool *pFlag)
+int EventRowBuilder::EventInfoByType(int iCode, int iState, int doorTextMode, QString *pText,
+                                     int *pListType, bool *pFlag)
 {
     QString strText;
     int iListType = EventList_Hidden;
     bool bFlag = pFlag ? *pFlag : true;
     if (pText)
         strText = *pText;
-    GetEventCodeInfo(iCode, iState, m_iDoorTextMode.load(), &strText, &iListType, &bFlag);
+    GetEventCodeInfo(iCode, iState, doorTextMode, &strText, &iListType, &bFlag);
     if (pText)
         *pText = strText;
     if (pListType)
@@ -655,180 +567,73 @@ int KestravaCenterWidget::GetEventInfoByType(int iCode, int iState, QString *pTe
     return 0;
 }
 
-// ---- the GUI-thread end ------------------------------------------------------
-
-void KestravaCenterWidget::OnLoadDoorEventInfo(EventListInfo_t &stuEventListInfo)
+bool EventRowBuilder::DoorResultRow(bool bOpen, int iResult, int64_t devUniqueID, int iChannelNo,
+                                    int doorTextMode, EventListInfo_t *pRow)
 {
-    EventListInfo_t &row = stuEventListInfo;
-    if (row.iListType == EventList_Hidden)
-        return;
-    m_iDoorTextMode = 2;
-    if (row.iDeviceID != 0) {
-        const bool bListed = std::any_of(
-            m_vecAllDevices.cbegin(), m_vecAllDevices.cend(),
-            [&row](const PannelDeviceInfo &device) { return device.devUniqueID == row.iDeviceID; });
-        if (!bListed)
-            return;
-    }
-    row.iIndex = ++m_iEventRowSeq;
-
-    const bool bDoorCommand = inRange(row.iEventType, 20000, 20002);
-    if (!bDoorCommand || row.iDeviceID == 0)
-        RouteEventRow(row);
-    if (row.iDeviceID == 0)
-        return;
-
-    TarvelLogic::_EventInfo stored;
-    stored.iChannelID = row.iEventType == 10000 ? row.iDeviceID : row.iChannelID;
-    stored.iDeviceID = row.iDeviceID;
-    stored.iChannelNo = row.iChannelNo;
-    stored.strCardNumber = row.strCardNumber.toUtf8().toStdString();
-    stored.strChannelID = row.strChannelID;
-    stored.iAlarmScheme = row.bAlarmScheme ? 1 : 0;
-    stored.iEventType = row.iEventType;
-    stored.strEventTime = row.strEventTime.toUtf8().toStdString();
-    stored.strRecvTime = row.strRecvTime.toUtf8().toStdString();
-    stored.iOpenMethod = row.iOpenMethod;
-    stored.iDirection = row.iEventType == 106 ? 0 : row.iDirection;
-    stored.strTemperature = row.strTemperature;
-    stored.strBlockText = row.strBlockText.toUtf8().toStdString();
-
-    TarvelModel::ACSUserDataManager *pUsers = g_hostServiceTable.m_pACSUserDataManager;
-    TarvelModel::_PERSON person;
-    if (!row.strCardNumber.isEmpty()) {
-        uint uPersonID = 0;
-        QString strPersonText;
-        if (pUsers) {
-            pUsers->GetPersonByID(row.strCardNumber, uPersonID, strPersonText);
-            pUsers->GetPersonByID(uPersonID, person, true);
-        }
-        stored.strPersonText = strPersonText.toUtf8().toStdString();
-        stored.iPersonType = person.iPersonType;
-        stored.strPersonName = person.strName.toUtf8().toStdString();
+    if (devUniqueID == -1 || (bOpen && iResult == 0))
+        return false;
+    EventListInfo_t &row = *pRow;
+    row = EventListInfo_t();
+    row.iDeviceID = devUniqueID;
+    row.iChannelNo = iChannelNo;
+    NameByUniqueIDAndChnType(iChannelNo, devUniqueID, &row.iChannelID, &row.strName,
+                             HOST_CHANNEL_DOOR);
+    row.strEventTime = NowText();
+    row.bTypeFlag = false;
+    const char *pszDetail = nullptr;
+    if (bOpen) {
+        row.iEventType = EventCode_OpenDoorFailed;
+        row.iListType = EventList_Hidden;
+        pszDetail = QT_TRANSLATE_NOOP("QObject", "Open Door Failed");
+    } else if (iResult != 0) {
+        row.iEventType = EventCode_CloseDoorFailed;
+        row.iListType = EventList_Hidden;
+        pszDetail = QT_TRANSLATE_NOOP("QObject", "Close Door Failed");
+    } else if (doorTextMode != 0) {
+        row.iEventType = EventCode_RemoteClose;
+        row.iListType = EventList_AccessCtl;
+        pszDetail = QT_TRANSLATE_NOOP("QObject", "Remote Close");
     } else {
-        if (pUsers)
-            pUsers->GetPersonByID(row.uPersonCode, person, true);
-        stored.strPersonText = person.strPersonNo.toUtf8().toStdString();
-        const QString &strName = person.strName.isEmpty() ? row.strBlockName : person.strName;
-        stored.strPersonName = strName.toUtf8().toStdString();
-        stored.iPersonType = -1;
+        row.iEventType = EventCode_CloseAllDoors;
+        row.iListType = EventList_AccessCtl;
+        pszDetail = QT_TRANSLATE_NOOP("QObject", "Manage Close All Doors ");
     }
-
-    trel::DMutexLocker lock(m_eventRowMutex);
-    m_vecPendingEventRows.push_back(std::move(stored));
+    row.strDetail = codeTr(pszDetail);
+    return true;
 }
 
-void KestravaCenterWidget::RouteEventRow(const EventListInfo_t &stuEventListInfo)
+EventListInfo_t EventRowBuilder::DoorCommandRow(int iEventCode, const QString &strDetail,
+                                                int64_t devUniqueID, int iSecondsLater)
 {
-    const EventListInfo_t &row = stuEventListInfo;
-    switch (row.iListType) {
-    case EventList_Alarm:
-        ui->treeViewAlarmEvent->AddEventInfo(row.strEventTime, row.strName, row.strDetail);
-        break;
-    case EventList_Hidden:
-    case EventList_AccessCtl:
-        ui->treeViewACSEvent->AddEventInfo(row.strEventTime, row.strName, row.strDetail);
-        break;
-    default:
-        break;
-    }
+    EventListInfo_t row;
+    row.iDeviceID = devUniqueID;
+    row.iEventType = iEventCode;
+    row.strRecvTime = NowText(iSecondsLater);
+    row.strEventTime = row.strRecvTime;
+    row.strName = pageTr(QT_TRANSLATE_NOOP("KestravaCenterWidget", "Selected ACS Control"));
+    row.strDetail = strDetail;
+    row.iListType = EventList_Alarm;
+    return row;
 }
 
-void KestravaCenterWidget::OnUpdateACSDataDB()
+EventListInfo_t EventRowBuilder::DeviceOfflineRow(int64_t devUniqueID)
 {
-    FlushEventRows(false);
+    EventListInfo_t row;
+    row.iDeviceID = devUniqueID;
+    row.iEventType = EventCode_DeviceOffline;
+    row.strRecvTime = NowText();
+    row.strEventTime = row.strRecvTime;
+    int64_t channelID = 0;
+    NameByUniqueIDAndChnType(-1, devUniqueID, &channelID, &row.strName, HOST_CHANNEL_DOOR);
+    row.strDetail = codeTr(QT_TRANSLATE_NOOP("QObject", "Device Offline"));
+    row.bTypeFlag = false;
+    row.iListType = EventList_Hidden;
+    return row;
 }
 
-void KestravaCenterWidget::FlushEventRows(bool bLastFlush)
+QString EventRowBuilder::NowText(int iSecondsLater)
 {
-    // A refused batch is tried again with the next flushes (the host may be
-    // busy with another writer); after this many refusals in a row the rows
-    // are given up, so that one row the host never takes cannot hold back
-    // every later one.
-    const int kMaxRefusedFlushes = 3;
-
-    trel::DMutexLocker lock(m_eventRowMutex);
-    if (m_vecPendingEventRows.empty())
-        return;
-    const int iRows = static_cast<int>(m_vecPendingEventRows.size());
-    // After UnInit the host's data manager is released: nothing takes them.
-    if (!m_pVideoTalkDataManager) {
-        trel::DPrintLog::instance()->Log(kLogSource, __LINE__,
-                                         "KestravaCenterWidget::OnUpdateACSDataDB", "",
-                                         trel::LOG_ERROR, "page shut down, %d rows dropped", iRows);
-        m_vecPendingEventRows.clear();
-        m_iRefusedEventFlushes = 0;
-        return;
-    }
-    if (m_pVideoTalkDataManager->BatchWriteAlarmInfo(m_vecPendingEventRows)) {
-        m_vecPendingEventRows.clear();
-        m_iRefusedEventFlushes = 0;
-        return;
-    }
-    ++m_iRefusedEventFlushes;
-    if (!bLastFlush && m_iRefusedEventFlushes < kMaxRefusedFlushes) {
-        trel::DPrintLog::instance()->Log(
-            kLogSource, __LINE__, "KestravaCenterWidget::OnUpdateACSDataDB", "", trel::LOG_WARN,
-            "BatchWriteAlarmInfo failed, %d rows kept for the next flush", iRows);
-        return;
-    }
-    if (bLastFlush)
-        trel::DPrintLog::instance()->Log(
-            kLogSource, __LINE__, "KestravaCenterWidget::OnUpdateACSDataDB", "", trel::LOG_ERROR,
-            "BatchWriteAlarmInfo failed at the last flush, %d rows dropped", iRows);
-    else
-        trel::DPrintLog::instance()->Log(
-            kLogSource, __LINE__, "KestravaCenterWidget::OnUpdateACSDataDB", "", trel::LOG_ERROR,
-            "BatchWriteAlarmInfo failed %d times, %d rows dropped", m_iRefusedEventFlushes, iRows);
-    m_vecPendingEventRows.clear();
-    m_iRefusedEventFlushes = 0;
-}
-
-// ---- event panel -----------------------------------------------------------------
-
-void KestravaCenterWidget::OnBtnClickCallEvent(bool bChecked)
-{
-    Q_UNUSED(bChecked);
-    ui->pushButtonCallEvent->setChecked(true);
-    ui->pushButtonACSEvent->setChecked(false);
-    ui->pushButtonAlarmEvent->setChecked(false);
-    ui->treeViewACSEvent->hide();
-    ui->treeViewAlarmEvent->hide();
-    ui->realtimeVIRecView->show();
-}
-
-void KestravaCenterWidget::OnBtnClickACSEvent(bool bChecked)
-{
-    Q_UNUSED(bChecked);
-    ui->pushButtonCallEvent->setChecked(false);
-    ui->pushButtonACSEvent->setChecked(true);
-    ui->pushButtonAlarmEvent->setChecked(false);
-    ui->realtimeVIRecView->hide();
-    ui->treeViewAlarmEvent->hide();
-    ui->treeViewACSEvent->show();
-}
-
-void KestravaCenterWidget::OnBtnClickAlarmEvent(bool bChecked)
-{
-    Q_UNUSED(bChecked);
-    ui->pushButtonCallEvent->setChecked(false);
-    ui->pushButtonACSEvent->setChecked(false);
-    ui->pushButtonAlarmEvent->setChecked(true);
-    ui->realtimeVIRecView->hide();
-    ui->treeViewACSEvent->hide();
-    ui->treeViewAlarmEvent->show();
-}
-
-void KestravaCenterWidget::OnShowEventList()
-{
-    if (ui->btnShow->toolTip() == tr("Show")) {
-        ui->btnShow->setToolTip(tr("Hide"));
-        ui->wgtEventList->show();
-        LoadShowButtonImages(QStringLiteral("DetailHide.png"));
-    } else {
-        ui->btnShow->setToolTip(tr("Show"));
-        ui->wgtEventList->hide();
-        LoadShowButtonImages(QStringLiteral("DetailShow.png"));
-    }
-    update();
+    return QDateTime::currentDateTime()
+        .addSecs(iSecondsLater)
+        .toString(QLatin1String(kEventTimeFormat));
 }
