@@ -14,6 +14,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
 
@@ -23,7 +24,9 @@ constexpr int kBaseWidths[CVIRecordModel::Column_Count] = {180, 200, 150, 115, 1
 // The width beyond which every column grows by an equal share.
 constexpr int kWidthThreshold = 770;
 
-// The operation cells' object name, which the table's style sheet selects.
+// The cells' object names, which the table's style sheet selects and by
+// which a spare cell is found again.
+const char kStateCellName[] = "recordStateCell";
 const char kOperationCellName[] = "recordOperationCell";
 
 QPixmap StateIcon(TarvelModel::VIStatus status)
@@ -38,6 +41,7 @@ QPixmap StateIcon(TarvelModel::VIStatus status)
 QWidget *BuildStateCell(const TarvelModel::VIRecordInfo &record, QWidget *pViewport)
 {
     auto *pCell = new QWidget(pViewport);
+    pCell->setObjectName(QLatin1String(kStateCellName));
     auto *pLayout = new QHBoxLayout(pCell);
     pLayout->setContentsMargins(0, 0, 0, 0);
     pLayout->addSpacing(20);
@@ -74,8 +78,30 @@ QPushButton *BuildCellButton(QWidget *pCell, const QString &name)
 
 } // namespace
 
+// The view lets go of a row's cells through its delegate (rows removed, the
+// model reset); the table's own cells go back to the table instead of being
+// deleted, anything else goes as usual.
+class RecordCellKeeper : public QStyledItemDelegate
+{
+public:
+    explicit RecordCellKeeper(CVIRecordTableView *pTable)
+        : QStyledItemDelegate(pTable), m_pTable(pTable)
+    {
+    }
+
+    void destroyEditor(QWidget *editor, const QModelIndex &index) const override
+    {
+        if (!m_pTable->ParkCell(editor))
+            QStyledItemDelegate::destroyEditor(editor, index);
+    }
+
+private:
+    CVIRecordTableView *m_pTable;
+};
+
 CVIRecordTableView::CVIRecordTableView(QWidget *parent) : KvGUI::KvTableView(parent)
 {
+    setItemDelegate(new RecordCellKeeper(this));
     // The page may take the two signals queued.
     Kestrava::RegisterInt64MetaType();
     qRegisterMetaType<TarvelModel::VIRecordInfo>("VIRecordInfo");
@@ -193,20 +219,50 @@ TarvelModel::VIRecordInfo CVIRecordTableView::RecordAt(int row) const
         .value<TarvelModel::VIRecordInfo>();
 }
 
+bool CVIRecordTableView::ParkCell(QWidget *pCell)
+{
+    if (!pCell || pCell->parentWidget() != viewport())
+        return false;
+    const QString name = pCell->objectName();
+    if (name != QLatin1String(kStateCellName) && name != QLatin1String(kOperationCellName))
+        return false;
+    pCell->hide();
+    m_vecSpareCells.append(pCell);
+    return true;
+}
+
+QWidget *CVIRecordTableView::TakeCell(const QString &name)
+{
+    for (int i = m_vecSpareCells.size() - 1; i >= 0; --i) {
+        QWidget *pCell = m_vecSpareCells.at(i);
+        if (pCell && pCell->objectName() != name)
+            continue;
+        m_vecSpareCells.remove(i);
+        if (pCell)
+            return pCell;
+    }
+    return nullptr;
+}
+
 void CVIRecordTableView::UpdateStateCell(int row)
 {
     const QModelIndex cellIndex = model()->index(row, CVIRecordModel::Column_Status);
     if (!cellIndex.isValid())
         return;
     const TarvelModel::VIRecordInfo record = RecordAt(row);
-    if (QWidget *pCell = indexWidget(cellIndex)) {
-        if (auto *pIcon = pCell->findChild<QLabel *>(QStringLiteral("labelState")))
-            pIcon->setPixmap(StateIcon(record.emStatus));
-        if (auto *pText = pCell->findChild<QLabel *>(QStringLiteral("labelStateText")))
-            pText->setText(CallResultText(record.emStatus));
-        return;
+    QWidget *pCell = indexWidget(cellIndex);
+    if (!pCell) {
+        pCell = TakeCell(QLatin1String(kStateCellName));
+        if (!pCell) {
+            setIndexWidget(cellIndex, BuildStateCell(record, viewport()));
+            return;
+        }
+        setIndexWidget(cellIndex, pCell);
     }
-    setIndexWidget(cellIndex, BuildStateCell(record, viewport()));
+    if (auto *pIcon = pCell->findChild<QLabel *>(QStringLiteral("labelState")))
+        pIcon->setPixmap(StateIcon(record.emStatus));
+    if (auto *pText = pCell->findChild<QLabel *>(QStringLiteral("labelStateText")))
+        pText->setText(CallResultText(record.emStatus));
 }
 
 void CVIRecordTableView::UpdateOperationCell(int row)
@@ -215,6 +271,11 @@ void CVIRecordTableView::UpdateOperationCell(int row)
     if (!cellIndex.isValid())
         return;
     if (!indexWidget(cellIndex)) {
+        if (QWidget *pSpare = TakeCell(QLatin1String(kOperationCellName))) {
+            setIndexWidget(cellIndex, pSpare);
+            UpdateOperationButtons(row);
+            return;
+        }
         auto *pCell = new QWidget(viewport());
         pCell->setObjectName(QLatin1String(kOperationCellName));
         auto *pLayout = new QHBoxLayout(pCell);
@@ -263,8 +324,9 @@ void CVIRecordTableView::OnModelRowsRemove(int begin, int end)
             first = pProxy->mapFromSource(first);
         if (!first.isValid())
             continue;
-        setIndexWidget(pModel->index(first.row(), CVIRecordModel::Column_Status), nullptr);
-        setIndexWidget(pModel->index(first.row(), CVIRecordModel::Column_Operation), nullptr);
+        // Closed rather than replaced, so that the cells come back as spares.
+        closePersistentEditor(pModel->index(first.row(), CVIRecordModel::Column_Status));
+        closePersistentEditor(pModel->index(first.row(), CVIRecordModel::Column_Operation));
     }
 }
 

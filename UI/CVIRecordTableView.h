@@ -3,7 +3,9 @@
 #include <KvGUI/KvTableView.h>
 #include <TarvelModel/VIRecordInfo.h>
 
+#include <QPointer>
 #include <QString>
+#include <QVector>
 
 #include <cstdint>
 
@@ -56,9 +58,15 @@ private:
     void UpdateStateCell(int row);
     void UpdateOperationCell(int row);
     TarvelModel::VIRecordInfo RecordAt(int row) const;
+    // Cells the view let go of wait hidden for the next rows: building and
+    // styling a cell costs far more than filling one.
+    friend class RecordCellKeeper;
+    bool ParkCell(QWidget *pCell);
+    QWidget *TakeCell(const QString &name);
 
     int m_iHideCallButton = 1;
     // What the cells were made for: the skin and the call-back switch.
     QString m_strCellsSkin;
     int m_iCellsHideSwitch = -1;
+    QVector<QPointer<QWidget>> m_vecSpareCells;
 };

@@ -271,6 +271,55 @@ private slots:
         QVERIFY2(list.cellsMatchRecords(&problem), qPrintable(problem));
     }
 
+    void cellsOfLeavingRowsServeTheNewRows_data()
+    {
+        QTest::addColumn<int>("arriving");
+        QTest::newRow("a full list at once resets the rows") << 100;
+        QTest::newRow("some push the oldest out") << 30;
+    }
+
+    // A flush that replaces rows hands the leaving rows' cells to the new
+    // rows instead of building new ones; a cell that waits for a row is not
+    // shown anywhere.
+    void cellsOfLeavingRowsServeTheNewRows()
+    {
+        QFETCH(int, arriving);
+        RecordList list;
+        list.table.SetHideCallButton(0);
+        QList<TarvelModel::VIRecordInfo> first;
+        for (int i = 0; i < 100; ++i)
+            first << makeRecord(100 + i, statusFor(i));
+        QVERIFY(list.add(first));
+        const auto cellsShown = [&list] {
+            QSet<QWidget *> cells;
+            for (int row = 0; row < list.proxy.rowCount(); ++row)
+                cells << list.stateCell(row) << list.operationCell(row);
+            return cells;
+        };
+        const QSet<QWidget *> before = cellsShown();
+        QCOMPARE(before.size(), 200);
+
+        QList<TarvelModel::VIRecordInfo> next;
+        for (int i = 0; i < arriving; ++i)
+            next << makeRecord(1000 + i, statusFor(i + 1));
+        QVERIFY(list.add(next));
+        QCOMPARE(list.recordAt(0).nDevUniqueID, int64_t(1000 + arriving - 1));
+        QString problem;
+        QVERIFY2(list.cellsMatchRecords(&problem), qPrintable(problem));
+        QCOMPARE(cellsShown(), before);
+        for (QWidget *pCell : before)
+            QVERIFY(pCell->isVisibleTo(list.table.viewport()));
+
+        // Rows that leave with no rows to follow keep their cells out of sight.
+        list.model.RemoveRecords(0, 9);
+        QCOMPARE(list.proxy.rowCount(), 90);
+        QVERIFY2(list.cellsMatchRecords(&problem), qPrintable(problem));
+        int shown = 0;
+        for (QWidget *pCell : before)
+            shown += pCell->isVisibleTo(list.table.viewport()) ? 1 : 0;
+        QCOMPARE(shown, 180);
+    }
+
     void existingCellsFollowTheSkinAndTheSwitch_data()
     {
         QTest::addColumn<bool>("skinChange"); // else the call-back switch changes
