@@ -182,7 +182,7 @@ int runParent(const QCommandLineParser &args)
         runChild(opsArgs, QStringLiteral("ops."), timeoutS, results);
     }
 
-    std::printf("Kestrava bench: build type %s, Qt %s, %s, %s platform, %d s\n\n",
+    std::printf("Kestrava bench: build type %s, Qt %s, %s, %s platform, whole run %d s\n\n",
                 KESTRAVA_BENCH_BUILD_TYPE, qVersion(), qPrintable(QSysInfo::prettyProductName()),
                 qPrintable(QGuiApplication::platformName()), int(total.elapsed() / 1000));
     printRow(QStringLiteral("figure"), QStringLiteral("runs"),
