@@ -37,8 +37,9 @@ QPixmap StateIcon(TarvelModel::VIStatus status)
 }
 
 // Cells are made in the viewport, where the view puts them anyway: a cell
-// made without a parent would be styled once more when it moves there.
-QWidget *BuildStateCell(const TarvelModel::VIRecordInfo &record, QWidget *pViewport)
+// made without a parent would be styled once more when it moves there. The
+// table fills them with their row's record.
+QWidget *BuildStateCell(QWidget *pViewport)
 {
     auto *pCell = new QWidget(pViewport);
     pCell->setObjectName(QLatin1String(kStateCellName));
@@ -51,7 +52,6 @@ QWidget *BuildStateCell(const TarvelModel::VIRecordInfo &record, QWidget *pViewp
     pIcon->setFixedSize(16, 16);
     pIcon->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     pIcon->setFocusPolicy(Qt::NoFocus);
-    pIcon->setPixmap(StateIcon(record.emStatus));
     pLayout->addWidget(pIcon);
     pLayout->addSpacing(6);
 
@@ -61,7 +61,6 @@ QWidget *BuildStateCell(const TarvelModel::VIRecordInfo &record, QWidget *pViewp
     pText->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     pText->setFocusPolicy(Qt::NoFocus);
     pText->setAlignment(Qt::AlignCenter);
-    pText->setText(CallResultText(record.emStatus));
     pLayout->addWidget(pText);
     pLayout->addSpacing(20);
     return pCell;
@@ -253,10 +252,8 @@ void CVIRecordTableView::UpdateStateCell(int row)
     QWidget *pCell = indexWidget(cellIndex);
     if (!pCell) {
         pCell = TakeCell(QLatin1String(kStateCellName));
-        if (!pCell) {
-            setIndexWidget(cellIndex, BuildStateCell(record, viewport()));
-            return;
-        }
+        if (!pCell)
+            pCell = BuildStateCell(viewport());
         setIndexWidget(cellIndex, pCell);
     }
     if (auto *pIcon = pCell->findChild<QLabel *>(QStringLiteral("labelState")))
@@ -271,24 +268,22 @@ void CVIRecordTableView::UpdateOperationCell(int row)
     if (!cellIndex.isValid())
         return;
     if (!indexWidget(cellIndex)) {
-        if (QWidget *pSpare = TakeCell(QLatin1String(kOperationCellName))) {
-            setIndexWidget(cellIndex, pSpare);
-            UpdateOperationButtons(row);
-            return;
+        QWidget *pCell = TakeCell(QLatin1String(kOperationCellName));
+        if (!pCell) {
+            pCell = new QWidget(viewport());
+            pCell->setObjectName(QLatin1String(kOperationCellName));
+            auto *pLayout = new QHBoxLayout(pCell);
+            pLayout->setContentsMargins(0, 0, 0, 0);
+            pLayout->setSpacing(10);
+            pLayout->addStretch();
+            for (const QString &name :
+                 {QStringLiteral("btnView"), QStringLiteral("btnVideoIntercom")}) {
+                QPushButton *pButton = BuildCellButton(pCell, name);
+                connect(pButton, &QPushButton::clicked, this, &CVIRecordTableView::OnBtnClicked);
+                pLayout->addWidget(pButton);
+            }
+            pLayout->addStretch();
         }
-        auto *pCell = new QWidget(viewport());
-        pCell->setObjectName(QLatin1String(kOperationCellName));
-        auto *pLayout = new QHBoxLayout(pCell);
-        pLayout->setContentsMargins(0, 0, 0, 0);
-        pLayout->setSpacing(10);
-        pLayout->addStretch();
-        for (const QString &name :
-             {QStringLiteral("btnView"), QStringLiteral("btnVideoIntercom")}) {
-            QPushButton *pButton = BuildCellButton(pCell, name);
-            connect(pButton, &QPushButton::clicked, this, &CVIRecordTableView::OnBtnClicked);
-            pLayout->addWidget(pButton);
-        }
-        pLayout->addStretch();
         setIndexWidget(cellIndex, pCell);
     }
     UpdateOperationButtons(row);

@@ -42,6 +42,15 @@ TarvelModel::VIStatus statusFor(int i)
     return TarvelModel::VIStatus(1 + i % 4);
 }
 
+// count records of devices firstId, firstId + 1, ..., their results in turn.
+QList<TarvelModel::VIRecordInfo> makeRecords(int64_t firstId, int count, int firstStatus = 0)
+{
+    QList<TarvelModel::VIRecordInfo> records;
+    for (int i = 0; i < count; ++i)
+        records << makeRecord(firstId + i, statusFor(firstStatus + i));
+    return records;
+}
+
 QImage skinImage(const QString &name)
 {
     return QImage(QStringLiteral("./Skin/%1/Kestrava/%2").arg(KvGUI::GetSkinVersion(), name))
@@ -244,10 +253,7 @@ private slots:
     {
         RecordList list;
         list.table.SetHideCallButton(0);
-        QList<TarvelModel::VIRecordInfo> first;
-        for (int i = 0; i < 100; ++i)
-            first << makeRecord(100 + i, statusFor(i));
-        QVERIFY(list.add(first));
+        QVERIFY(list.add(makeRecords(100, 100)));
         QString problem;
         QVERIFY2(list.cellsMatchRecords(&problem), qPrintable(problem));
 
@@ -257,16 +263,13 @@ private slots:
         QCOMPARE(list.proxy.rowCount(), 100);
         QCOMPARE(list.recordAt(0).nDevUniqueID, int64_t(500));
         QVERIFY2(list.cellsMatchRecords(&problem), qPrintable(problem));
-        // The oldest row's cells are discarded, not left behind.
+        // No cell is left behind beside the rows' own.
         QTRY_COMPARE_WITH_TIMEOUT(
             list.table.viewport()->findChildren<QLabel *>(QStringLiteral("labelStateText")).size(),
             100, 2000);
 
         // More than a list at once resets the rows.
-        QList<TarvelModel::VIRecordInfo> burst;
-        for (int i = 0; i < 130; ++i)
-            burst << makeRecord(1000 + i, statusFor(i + 1));
-        QVERIFY(list.add(burst));
+        QVERIFY(list.add(makeRecords(1000, 130, 1)));
         QCOMPARE(list.recordAt(0).nDevUniqueID, int64_t(1129));
         QVERIFY2(list.cellsMatchRecords(&problem), qPrintable(problem));
     }
@@ -286,10 +289,7 @@ private slots:
         QFETCH(int, arriving);
         RecordList list;
         list.table.SetHideCallButton(0);
-        QList<TarvelModel::VIRecordInfo> first;
-        for (int i = 0; i < 100; ++i)
-            first << makeRecord(100 + i, statusFor(i));
-        QVERIFY(list.add(first));
+        QVERIFY(list.add(makeRecords(100, 100)));
         const auto cellsShown = [&list] {
             QSet<QWidget *> cells;
             for (int row = 0; row < list.proxy.rowCount(); ++row)
@@ -299,10 +299,7 @@ private slots:
         const QSet<QWidget *> before = cellsShown();
         QCOMPARE(before.size(), 200);
 
-        QList<TarvelModel::VIRecordInfo> next;
-        for (int i = 0; i < arriving; ++i)
-            next << makeRecord(1000 + i, statusFor(i + 1));
-        QVERIFY(list.add(next));
+        QVERIFY(list.add(makeRecords(1000, arriving, 1)));
         QCOMPARE(list.recordAt(0).nDevUniqueID, int64_t(1000 + arriving - 1));
         QString problem;
         QVERIFY2(list.cellsMatchRecords(&problem), qPrintable(problem));
@@ -362,10 +359,7 @@ private slots:
     {
         RecordList list;
         list.table.SetHideCallButton(0);
-        QList<TarvelModel::VIRecordInfo> records;
-        for (int i = 0; i < 12; ++i)
-            records << makeRecord(100 + i, statusFor(i));
-        QVERIFY(list.add(records));
+        QVERIFY(list.add(makeRecords(100, 12)));
         list.table.sortByColumn(2, Qt::DescendingOrder);
         QString problem;
         QVERIFY2(list.cellsMatchRecords(&problem), qPrintable(problem));
