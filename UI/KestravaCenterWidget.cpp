@@ -4,6 +4,7 @@
 #include "CALARMEventTableView.h"
 #include "CVIRecordModel.h"
 #include "CVIRecordTableView.h"
+#include "DoorCommands.h"
 #include "EventRowBuilder.h"
 #include "HostDevicePtr.h"
 #include "Int64MetaType.h"
@@ -118,67 +119,10 @@ bool IsBuildingNode(int iNodeType)
     return iNodeType >= TreeNode_BuildingLevel0 && iNodeType <= TreeNode_BuildingLevel2;
 }
 
-// One of the two commands over the checked door devices.
-struct DoorModeCommand
+// The door commands over the host's door and device managers of the moment.
+DoorCommands HostDoorCommands()
 {
-    const char *question;
-    int mode;
-    int eventCode;
-    const char *detail;
-};
-
-const DoorModeCommand kAlwaysOpen = {
-    QT_TRANSLATE_NOOP("KestravaCenterWidget", "Are you sure to keep door always open?"),
-    DOOR_MODE_ALWAYS_OPEN, EventCode_AlwaysOpen,
-    QT_TRANSLATE_NOOP("KestravaCenterWidget", "Always Open")};
-
-const DoorModeCommand kDoorReset = {
-    QT_TRANSLATE_NOOP("KestravaCenterWidget", "Are you sure to Reset door status?"),
-    DOOR_MODE_NORMAL, EventCode_DoorReset,
-    QT_TRANSLATE_NOOP("KestravaCenterWidget", "Manage Get Right of All Doors")};
-
-// Asks the operator, sets the mode of every door of the devices and records
-// the command: one summary row for the alarm list, then one row per device
-// for the host database, each a second after the one before.
-void RunDoorModeCommand(KestravaCenterWidget &page, const QVector<int64_t> &vecDevIds,
-                        const DoorModeCommand &command)
-{
-    const QString strPrompt = KestravaCenterWidget::tr("Prompt");
-    if (vecDevIds.isEmpty()) {
-        KvGUI::KvMessageBox::ShowInformation(&page, strPrompt,
-                                             KestravaCenterWidget::tr("Please select door first."),
-                                             KvGUI::KvMessageBox::Acknowledge);
-        return;
-    }
-    // The question is modal: the host may unload or delete the page before
-    // the operator answers.
-    const QPointer<KestravaCenterWidget> self(&page);
-    const int iAnswer = KvGUI::KvMessageBox::ShowInformation(
-        &page, strPrompt, KestravaCenterWidget::tr(command.question),
-        KvGUI::KvMessageBox::Confirm | KvGUI::KvMessageBox::Cancel);
-    if (!KestravaCenterWidget::StillRunning(self, "RunDoorModeCommand"))
-        return;
-    if (iAnswer != KvGUI::KvMessageBox::Confirm)
-        return;
-
-    const QString strDetail = KestravaCenterWidget::tr(command.detail);
-    EventListInfo_t summary = EventRowBuilder::DoorCommandRow(command.eventCode, strDetail, 0, 0);
-    emit page.SignalLoadDoorEventInfo(summary);
-
-    IDoorManager *pDoorManager = g_hostServiceTable.m_pDoorManager;
-    int k = 0;
-    for (int64_t devUniqueID : vecDevIds) {
-        ++k;
-        QVector<int> vecChannels;
-        page.GetDevChl(devUniqueID, vecChannels);
-        for (int iChannelNo : vecChannels) {
-            if (pDoorManager)
-                pDoorManager->SetDoorMode(devUniqueID, iChannelNo, command.mode);
-        }
-        EventListInfo_t row =
-            EventRowBuilder::DoorCommandRow(command.eventCode, strDetail, devUniqueID, k);
-        emit page.SignalLoadDoorEventInfo(row);
-    }
+    return DoorCommands(g_hostServiceTable.m_pDoorManager, DeviceManager());
 }
 
 } // namespace
@@ -1678,64 +1622,64 @@ void KestravaCenterWidget::OnOpenDoorClicked(const int64_t devUniqueID, const in
 {
     if (IsShutDown(Q_FUNC_INFO))
         return;
-    if (IDoorManager *pDoorManager = g_hostServiceTable.m_pDoorManager)
-        pDoorManager->OpenDoor(devUniqueID, static_cast<int>(iDoorChnNo), 0, std::string());
+    HostDoorCommands().OpenDoor(devUniqueID, static_cast<int>(iDoorChnNo));
 }
 
 void KestravaCenterWidget::OnAlwaysOpen()
 {
     if (IsShutDown(Q_FUNC_INFO))
         return;
-    QVector<int64_t> vecDevIds;
-    GetCheckedDoorDevices(vecDevIds);
-    RunDoorModeCommand(*this, vecDevIds, kAlwaysOpen);
+    RunDoorModeCommand(DoorCommands::AlwaysOpen);
 }
 
 void KestravaCenterWidget::OnDoorReset()
 {
     if (IsShutDown(Q_FUNC_INFO))
         return;
+    RunDoorModeCommand(DoorCommands::Reset);
+}
+
+// Asks the operator, then commands the checked door devices and emits the
+// rows that record it.
+void KestravaCenterWidget::RunDoorModeCommand(DoorCommands::Mode mode)
+{
     QVector<int64_t> vecDevIds;
     GetCheckedDoorDevices(vecDevIds);
-    RunDoorModeCommand(*this, vecDevIds, kDoorReset);
+    const QString strPrompt = tr("Prompt");
+    if (vecDevIds.isEmpty()) {
+        KvGUI::KvMessageBox::ShowInformation(this, strPrompt, tr("Please select door first."),
+                                             KvGUI::KvMessageBox::Acknowledge);
+        return;
+    }
+    // The question is modal: the host may unload or delete the page before
+    // the operator answers.
+    const QPointer<KestravaCenterWidget> self(this);
+    const int iAnswer = KvGUI::KvMessageBox::ShowInformation(
+        this, strPrompt, DoorCommands::Question(mode),
+        KvGUI::KvMessageBox::Confirm | KvGUI::KvMessageBox::Cancel);
+    if (!StillRunning(self, "RunDoorModeCommand"))
+        return;
+    if (iAnswer != KvGUI::KvMessageBox::Confirm)
+        return;
+    for (EventListInfo_t &row : HostDoorCommands().SetMode(mode, vecDevIds))
+        emit SignalLoadDoorEventInfo(row);
 }
 
 void KestravaCenterWidget::GetDevChl(int64_t devUniqueID, QVector<int> &doorChannelNos)
 {
-    TarvelLogic::IDeviceManager *pDeviceManager = g_hostServiceTable.m_pDeviceManager;
-    if (!pDeviceManager)
-        return;
-    std::vector<int64_t> vecChannelIds;
-    if (pDeviceManager->GetChannelIds(devUniqueID, vecChannelIds) == -1)
-        return;
-    if (pDeviceManager->GetDeviceType(devUniqueID) == kHostTypeDoorStation) {
-        doorChannelNos.append(0);
-        return;
-    }
-    for (int64_t channelID : vecChannelIds) {
-        HostChannelInfo channel;
-        if (pDeviceManager->GetChannelInfo(channelID, channel) != -1 &&
-            channel.iChannelType == HOST_CHANNEL_DOOR)
-            doorChannelNos.append(channel.iChannelNo);
-    }
+    HostDoorCommands().AppendDoorChannels(devUniqueID, doorChannelNos);
 }
 
 void KestravaCenterWidget::OnGetDoorStatus()
 {
-    TarvelLogic::IDeviceManager *pDeviceManager = DeviceManager();
-    IDoorManager *pDoorManager = g_hostServiceTable.m_pDoorManager;
-    if (!pDeviceManager || !pDoorManager)
+    const DoorCommands doors = HostDoorCommands();
+    if (!doors.CanQueryDoorStates())
         return;
     RefreshIfStale();
+    // Only the cells of the page shown draw door states; the lock is held
+    // over the host calls as well.
     trel::DMutexLocker lock(m_nodeMutex);
-    // Only the cells of the page shown draw door states.
-    for (const PannelDeviceInfo &device : m_devices.ShownPage()) {
-        const HostDevicePtr pDevice = AcquireHostDevice(pDeviceManager, device.devUniqueID);
-        if (!pDevice || !pDevice->IsOnline() || !IsDoorKind(device.emDevType))
-            continue;
-        for (const QPair<int, bool> &door : device.vecDoorStatus)
-            pDoorManager->QueryDoorState(device.devUniqueID, door.first);
-    }
+    doors.QueryDoorStates(m_devices.ShownPage());
 }
 
 void KestravaCenterWidget::OnSetDoorState(int64_t devUniqueID, QPair<int, bool> pairDoorChnStatus)

@@ -3,6 +3,7 @@
 #include "CallRecordQueue.h"
 #include "CompanionProcess.h"
 #include "DeviceFilterPager.h"
+#include "DoorCommands.h"
 #include "EventListInfo.h"
 #include "EventRowStore.h"
 #include "HostServiceTable.h"
@@ -270,6 +271,7 @@ private:
 
     // Doors and events.
     void GetCheckedDoorDevices(QVector<int64_t> &vecDevIds);
+    void RunDoorModeCommand(DoorCommands::Mode mode);
     void RouteEventRow(const EventListInfo_t &stuEventListInfo);
     void FlushEventRows(bool bLastFlush);
 

@@ -5,6 +5,7 @@
 #include "EventRowCollector.h"
 #include "EventsPageFixture.h"
 
+#include <DoorCommands.h>
 #include <KestravaPannelView.h>
 #include <KvGUI/KvMessageBox.h>
 #include <VIGraphicsScene.h>
@@ -21,6 +22,12 @@ using PanelTest::shownDoors;
 namespace {
 
 const char kTimeFormat[] = "yyyy-MM-dd hh:mm:ss";
+
+DoorCommands hostDoorCommands()
+{
+    return DoorCommands(Kestrava::g_hostServiceTable.m_pDoorManager,
+                        Kestrava::g_hostServiceTable.m_pDeviceManager);
+}
 
 QStringList commandTexts(DoorCommand::Kind kind)
 {
@@ -334,6 +341,96 @@ private slots:
         QVector<int> got{42}; // appended to, not replaced
         m_site->page->GetDevChl(device, got);
         QCOMPARE(got, QVector<int>{42} + channels);
+    }
+
+    // A mode command gives its summary row, then one row per device in the
+    // order given, a second apart, also for a device that has no door to
+    // command; only doors get the mode.
+    void modeCommandRows_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QVector<qint64>>("devices");
+        QTest::addColumn<QStringList>("commanded");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("detail");
+        QTest::newRow("a device without doors keeps its row")
+            << int(DoorCommands::Reset) << QVector<qint64>{103, 102}
+            << QStringList{"102:1:0", "102:2:0"} << 20002 << "Manage Get Right of All Doors";
+        QTest::newRow("a device the host does not know keeps its row")
+            << int(DoorCommands::AlwaysOpen) << QVector<qint64>{999, 104, 101}
+            << QStringList{"104:1:1", "101:0:1"} << 20001 << "Always Open";
+    }
+
+    void modeCommandRows()
+    {
+        QFETCH(int, mode);
+        QFETCH(QVector<qint64>, devices);
+        QFETCH(QStringList, commanded);
+        QFETCH(int, code);
+        QFETCH(QString, detail);
+        const QVector<int64_t> ids(devices.begin(), devices.end());
+
+        const QVector<EventListInfo_t> rows =
+            hostDoorCommands().SetMode(static_cast<DoorCommands::Mode>(mode), ids);
+
+        QCOMPARE(commandTexts(DoorCommand::SetMode), commanded);
+        QVector<qint64> rowDevices;
+        for (const EventListInfo_t &row : rows)
+            rowDevices << row.iDeviceID;
+        QCOMPARE(rowDevices, QVector<qint64>{0} + devices);
+        const QDateTime first = QDateTime::fromString(rows.first().strEventTime, kTimeFormat);
+        for (int k = 0; k < rows.size(); ++k) {
+            const EventListInfo_t &row = rows[k];
+            QCOMPARE(row.iEventType, code);
+            QCOMPARE(row.strName, QStringLiteral("Selected ACS Control"));
+            QCOMPARE(row.strDetail, detail);
+            QCOMPARE(row.iListType, 0);
+            QCOMPARE(row.strRecvTime, row.strEventTime);
+            // k seconds after the first row, which was made a moment before.
+            const qint64 later = first.secsTo(QDateTime::fromString(row.strEventTime, kTimeFormat));
+            QVERIFY2(later == k || later == k + 1, qPrintable(row.strEventTime));
+        }
+    }
+
+    // The state query asks only online devices of a kind with doors, each
+    // door of the device's list in its order; a kind without doors is not
+    // asked whatever its list holds.
+    void doorStateQueries_data()
+    {
+        QTest::addColumn<qint64>("device");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QVector<int>>("doors");
+        QTest::addColumn<bool>("online");
+        QTest::addColumn<QStringList>("asked");
+        QTest::newRow("doors in list order")
+            << 102ll << 2 << QVector<int>{2, 1} << true << QStringList{"102:2:0", "102:1:0"};
+        QTest::newRow("a kind without doors")
+            << 103ll << 1 << QVector<int>{1} << true << QStringList();
+        QTest::newRow("offline") << 104ll << 4 << QVector<int>{1} << false << QStringList();
+        QTest::newRow("unknown to the host")
+            << 999ll << 0 << QVector<int>{0} << true << QStringList();
+    }
+
+    void doorStateQueries()
+    {
+        QFETCH(qint64, device);
+        QFETCH(int, kind);
+        QFETCH(QVector<int>, doors);
+        QFETCH(bool, online);
+        QFETCH(QStringList, asked);
+        if (!online) {
+            QVERIFY(KestravaControl::setDeviceOnline(device, false));
+            QVERIFY(KestravaControl::waitDeviceDeliveries());
+        }
+        PannelDeviceInfo record;
+        record.devUniqueID = device;
+        record.emDevType = static_cast<Corvex::EM_SIPDEV_TYPE>(kind);
+        for (int door : doors)
+            record.vecDoorStatus.append(qMakePair(door, false));
+
+        hostDoorCommands().QueryDoorStates({record});
+
+        QCOMPARE(commandTexts(DoorCommand::QueryState), asked);
     }
 
     // The poll asks each online door device of the shown page once per
