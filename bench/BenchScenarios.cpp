@@ -184,11 +184,13 @@ int measureRecordFlush(BenchSite &site, const OpsOptions &options)
         int counted = 0;
         double shownMs = 0;
         // Connected after the table's own connection: runs once its cells are there.
-        const QMetaObject::Connection connection = QObject::connect(
-            model, &CVIRecordModel::sgnRowCountChanged, model, [&counted, &shownMs, &flush](int) {
-                ++counted;
-                shownMs = msSince(flush.timer());
-            });
+        // The run's own context ends the connection with the run, on every way out.
+        QObject runContext;
+        QObject::connect(model, &CVIRecordModel::sgnRowCountChanged, &runContext,
+                         [&counted, &shownMs, &flush](int) {
+                             ++counted;
+                             shownMs = msSince(flush.timer());
+                         });
         // Wait out a tick first, so that all 100 arrive between two ticks.
         flush.arm();
         KestravaControl::waitFor([&flush] { return flush.timer().isValid(); }, 3000);
@@ -207,7 +209,6 @@ int measureRecordFlush(BenchSite &site, const OpsOptions &options)
         drainEvents();
         emitSample(QStringLiteral("flush_ms"), shownMs);
         emitSample(QStringLiteral("flush_idle_ms"), msSince(flush.timer()));
-        QObject::disconnect(connection);
     }
     return 0;
 }

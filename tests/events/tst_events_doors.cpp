@@ -277,8 +277,9 @@ private slots:
         check("Garage");
         KestravaControl::setMessageBoxInteractive(true);
         bool answered = false;
+        QObject context;
         // Runs in the question's own event loop.
-        QTimer::singleShot(0, [&] {
+        QTimer::singleShot(0, &context, [&] {
             QWidget *box = QApplication::activeModalWidget();
             QPushButton *confirm =
                 box ? box->findChild<QPushButton *>(QStringLiteral("kvConfirm")) : nullptr;

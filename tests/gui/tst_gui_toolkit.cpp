@@ -18,9 +18,41 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <cstring>
 #include <memory>
+#include <new>
 
 using KvGUI::KvMessageBox;
+
+namespace {
+
+// One asker at a time lives in this block; its delete overwrites the block,
+// so a read of the asker after its delete fails in every build, sanitized or
+// not, instead of finding the freed bytes still intact.
+alignas(std::max_align_t) unsigned char g_askerBlock[sizeof(QWidget) + 64];
+bool g_askerBlockUsed = false;
+
+// A widget that asks a question with a text of its own.
+class ScribbledAsker : public QWidget
+{
+public:
+    QString question = QStringLiteral("Always open the door?");
+
+    static void *operator new(std::size_t size)
+    {
+        if (size > sizeof(g_askerBlock) || g_askerBlockUsed)
+            throw std::bad_alloc();
+        g_askerBlockUsed = true;
+        return g_askerBlock;
+    }
+    static void operator delete(void *block, std::size_t size)
+    {
+        std::memset(block, 0xa5, size);
+        g_askerBlockUsed = false;
+    }
+};
+
+} // namespace
 
 class tst_GuiToolkit : public QObject
 {
@@ -115,6 +147,52 @@ private slots:
                                                       QStringLiteral("Always open?"), buttons);
         QVERIFY(pressed);
         QCOMPARE(got, answer);
+    }
+
+    // The asker is destroyed while its question is open (the host deletes a
+    // page under its box): the box goes with it, the answer given so far
+    // stands, and the record of the box still names the asker and its text.
+    void messageBoxOutlivesItsAsker_data()
+    {
+        QTest::addColumn<QString>("press");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("confirmed, then the asker deleted") << "kvConfirm" << 0x400;
+        QTest::newRow("asker deleted unanswered") << QString() << 0x2000;
+    }
+
+    void messageBoxOutlivesItsAsker()
+    {
+        QFETCH(QString, press);
+        QFETCH(int, answer);
+        KestravaControl::setMessageBoxInteractive(true);
+        auto asker = std::make_unique<ScribbledAsker>();
+        asker->setObjectName(QStringLiteral("DoorPage"));
+        bool sawBox = false;
+        QObject context;
+        // Runs in the box's own event loop; deleting the asker ends the box
+        // in every case.
+        QTimer::singleShot(0, &context, [&] {
+            QWidget *box = QApplication::activeModalWidget();
+            sawBox = box && box->parentWidget() == asker.get();
+            auto *button =
+                box && !press.isEmpty() ? box->findChild<QAbstractButton *>(press) : nullptr;
+            if (button)
+                button->click();
+            asker.reset();
+        });
+        const int got = KvMessageBox::ShowInformation(asker.get(), QStringLiteral("Prompt"),
+                                                      asker->question, 0x2400);
+        KestravaControl::setMessageBoxInteractive(false);
+
+        QVERIFY(sawBox);
+        QVERIFY(!asker);
+        QCOMPARE(got, answer);
+        const QList<KestravaControl::MessageBoxShown> shown = KestravaControl::messageBoxesShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.at(0).parentName, QStringLiteral("DoorPage"));
+        QCOMPARE(shown.at(0).title, QStringLiteral("Prompt"));
+        QCOMPARE(shown.at(0).text, QStringLiteral("Always open the door?"));
+        QCOMPARE(shown.at(0).answer, answer);
     }
 
     void dialogHoldsAFormAndReportsItsEnd_data()

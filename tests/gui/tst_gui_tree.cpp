@@ -333,10 +333,10 @@ private slots:
         m_tree->SetModel(m_model);
         m_tree->ExpandAllItem();
         int called = 0;
-        QMetaObject::Connection listener;
+        QObject listener; // ends the connection on every way out
         if (listened)
-            listener = connect(m_tree, &VideoIntercomTreeCtrl::SignalVIButtonClicked, this,
-                               [&called] { ++called; });
+            connect(m_tree, &VideoIntercomTreeCtrl::SignalVIButtonClicked, &listener,
+                    [&called] { ++called; });
         QStandardItem *node = item(name);
         QVERIFY(node);
         QTreeView *view = KestravaControl::treeView(m_tree);
@@ -350,7 +350,6 @@ private slots:
 
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, button.center());
         QCOMPARE(called, calls ? 1 : 0);
-        disconnect(listener);
     }
 
     void selectExpandAndCollapse()

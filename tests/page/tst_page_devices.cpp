@@ -498,8 +498,9 @@ void tst_PageDevices::burstOfReportsRefreshesOnce()
     auto *engine = site.page->findChild<VideoIntercomManager *>();
     QVERIFY(engine);
     std::atomic<int> reported{0};
+    QObject context; // ends the connection before the counter goes, on every way out
     connect(
-        engine, &VideoIntercomManager::sgnOperateNumChanage, engine,
+        engine, &VideoIntercomManager::sgnOperateNumChanage, &context,
         [&reported](const Corvex::tagSIP_NUMADNDEV_INFO &) { ++reported; }, Qt::DirectConnection);
     QSignalSpy layouts(panelOf(site)->GetScene(), &VIGraphicsScene::sgnRefreshScene);
     for (int64_t id = 300; id < 305; ++id) {

@@ -313,8 +313,9 @@ void tst_PageRecords::viewer()
     QVERIFY(image.save(picture));
     TarvelModel::VIRecordInfo record = makeRecord(kGate, 2, TarvelModel::VIStatus_Success);
     record.strPicturePath = picture.toStdString();
+    QObject context;
     for (int i = 0; i < 2; ++i) {
-        QTimer::singleShot(200, [] {
+        QTimer::singleShot(200, &context, [] {
             if (QWidget *modal = QApplication::activeModalWidget())
                 modal->close();
         });

@@ -81,10 +81,11 @@ void takeAway(QPointer<KestravaCenterWidget> &page, Teardown how)
     }
 }
 
-// Runs once the slot under test lets events run.
-template <typename Fn> void whenEventsRun(Fn fn)
+// Runs once the slot under test lets events run, unless the context has
+// gone by then.
+template <typename Fn> void whenEventsRun(QObject *context, Fn fn)
 {
-    QMetaObject::invokeMethod(QCoreApplication::instance(), fn, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(context, fn, Qt::QueuedConnection);
 }
 
 } // namespace
@@ -111,7 +112,8 @@ void tst_PageTeardown::unloadWhileTheSetUpWaitsForAWorker()
     QVERIFY(pool.isBusy());
 
     bool waited = false;
-    whenEventsRun([&] {
+    QObject context;
+    whenEventsRun(&context, [&] {
         waited = site.talkWindow() != nullptr;
         takeAway(site.page, Teardown(teardown));
     });
@@ -153,7 +155,7 @@ void tst_PageTeardown::hostDeletesThePageInsideTheSetUp()
 
     // Once the set-up is inside the SDK's StartTalk.
     QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
+    QObject::connect(&watch, &QTimer::timeout, &watch, [&] {
         if (Sdk::talksInSetUp().isEmpty())
             return;
         watch.stop();
@@ -211,7 +213,7 @@ public:
     {
         if (event->type() == QEvent::ChildAdded) {
             const QPointer<TalkWindowWatch> self(this);
-            whenEventsRun([self] {
+            whenEventsRun(this, [self] {
                 if (self && self->m_onTalkWindow && self->m_window.findChild<TalkDialog *>()) {
                     const std::function<void()> run = self->m_onTalkWindow;
                     self->m_onTalkWindow = nullptr;
@@ -246,7 +248,7 @@ void tst_PageTeardown::hostDeletesThePageInsideTheAnswer()
     if (lastPass)
         site.window.installEventFilter(&watch);
     else
-        whenEventsRun(teardownNow);
+        whenEventsRun(&watch, teardownNow);
     QuickVIWidget *popup = site.popup();
     QTest::mouseClick(popup, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
     site.window.removeEventFilter(&watch);
@@ -319,7 +321,7 @@ void tst_PageTeardown::hostDestroysTheModuleWindowsItself()
     } else {
         Sdk::setStartTalkResult(0, 3000);
         QTimer watch;
-        QObject::connect(&watch, &QTimer::timeout, [&] {
+        QObject::connect(&watch, &QTimer::timeout, &watch, [&] {
             if (Sdk::talksInSetUp().isEmpty())
                 return;
             watch.stop();

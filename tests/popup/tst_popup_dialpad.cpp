@@ -336,7 +336,8 @@ void tst_PopupDialPad::aRowTakenDuringItsOwnCallLivesUntilTheClickReturns()
 
     bool aliveAfterTheCall = false;
     QSignalSpy spy(m_pad.data(), &CQuickDialPadDialog::sgnVIClicked);
-    connect(m_pad.data(), &CQuickDialPadDialog::sgnVIClicked, this, [&](int64_t) {
+    QObject context;
+    connect(m_pad.data(), &CQuickDialPadDialog::sgnVIClicked, &context, [&](int64_t) {
         QEventLoop call;
         QTimer::singleShot(10, m_pad.data(), [&] {
             if (pushedOut)

@@ -131,10 +131,11 @@ private slots:
         if (shown > 0)
             QVERIFY(addAndShow(model, records(shown, 1)));
         QStringList seen;
-        connect(&model, &VIMissedRecordModel::sgnRowsRemove, this, [&](int b, int e) {
+        QObject context;
+        connect(&model, &VIMissedRecordModel::sgnRowsRemove, &context, [&](int b, int e) {
             seen << QStringLiteral("remove %1 %2 at %3").arg(b).arg(e).arg(model.rowCount());
         });
-        connect(&model, &VIMissedRecordModel::sgnRowCountChanged, this,
+        connect(&model, &VIMissedRecordModel::sgnRowCountChanged, &context,
                 [&](int n) { seen << QStringLiteral("count %1").arg(n); });
         QVERIFY(addAndShow(model, records(queued, 1000)));
 

@@ -52,14 +52,19 @@ class Recorder
 public:
     explicit Recorder(CVIRecordModel *model)
     {
-        QObject::connect(model, &CVIRecordModel::sgnRowsRemove, model, [this, model](int b, int e) {
-            list.append({QStringLiteral("remove"), b, e, model->rowCount()});
-        });
-        QObject::connect(model, &CVIRecordModel::sgnRowCountChanged, model, [this, model](int n) {
-            list.append({QStringLiteral("count"), n, n, model->rowCount()});
-        });
+        QObject::connect(model, &CVIRecordModel::sgnRowsRemove, &m_context,
+                         [this, model](int b, int e) {
+                             list.append({QStringLiteral("remove"), b, e, model->rowCount()});
+                         });
+        QObject::connect(model, &CVIRecordModel::sgnRowCountChanged, &m_context,
+                         [this, model](int n) {
+                             list.append({QStringLiteral("count"), n, n, model->rowCount()});
+                         });
     }
     QList<Announcement> list;
+
+private:
+    QObject m_context; // the connections end with the recorder
 };
 
 // Shows rows ids count..1 from the top at once, as if they had been added

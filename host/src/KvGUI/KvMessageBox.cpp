@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace MessageBoxState {
 
 State &state()
@@ -135,20 +137,25 @@ int runBox(QWidget *parent, const QString &title, const QString &text, int butto
 int KvMessageBox::ShowInformation(QWidget *parent, const QString &title, const QString &text,
                                   int buttons)
 {
+    // Everything the record keeps is taken before the box runs: the parent,
+    // and the strings the caller may hold in it, can be destroyed while the
+    // box is open.
+    MessageBoxState::Shown record{parent ? parent->objectName() : QString(), title, text, buttons,
+                                  0};
     MessageBoxState::State &s = MessageBoxState::state();
     bool interactive;
-    int answer = 0;
     {
         QMutexLocker locker(&s.lock);
         interactive = s.interactive;
         if (!interactive)
-            answer = s.answers.isEmpty() ? defaultAnswer(buttons) : s.answers.takeFirst();
+            record.answer = s.answers.isEmpty() ? defaultAnswer(buttons) : s.answers.takeFirst();
     }
     if (interactive)
-        answer = runBox(parent, title, text, buttons);
+        record.answer = runBox(parent, record.title, record.text, buttons);
 
+    const int answer = record.answer;
     QMutexLocker locker(&s.lock);
-    s.shown.append({parent ? parent->objectName() : QString(), title, text, buttons, answer});
+    s.shown.append(std::move(record));
     return answer;
 }
 
