@@ -272,7 +272,8 @@ bool KestravaCenterWidget::checkFtpProcess()
     bool bListed = true;
     const bool bRunning = m_companion.IsRunning(&bListed);
     if (!bListed)
-        KV_PRINT_LOG(trel::LOG_ERROR, "CreateToolhelp32Snapshot error");
+        KV_PRINT_LOG_AS("KestravaCenterWidget::checkFtpProcess", trel::LOG_ERROR,
+                        "CreateToolhelp32Snapshot error");
     return bRunning;
 }
 

@@ -120,8 +120,7 @@ void tst_PageLifecycle::unreadableProcessListIsLoggedAndTakenAsNone()
         QCOMPARE(line.level, int(trel::LOG_ERROR));
         QVERIFY2(line.source.endsWith(QLatin1String("UI/KestravaCenterWidget.cpp")),
                  qPrintable(line.source));
-        QVERIFY2(line.function.contains(QLatin1String("KestravaCenterWidget::checkFtpProcess")),
-                 qPrintable(line.function));
+        QCOMPARE(line.function, QStringLiteral("KestravaCenterWidget::checkFtpProcess"));
         QVERIFY(line.tag.isEmpty());
     }
 }
