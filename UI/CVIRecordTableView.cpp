@@ -289,9 +289,8 @@ bool CVIRecordTableView::HasCells(int row) const
 void CVIRecordTableView::StyleCells()
 {
     // The cells of the rows and the spares; the status cells take no sheet.
-    const QList<QWidget *> cells =
-        viewport()->findChildren<QWidget *>(QLatin1String(kOperationCellName),
-                                            Qt::FindDirectChildrenOnly);
+    const QList<QWidget *> cells = viewport()->findChildren<QWidget *>(
+        QLatin1String(kOperationCellName), Qt::FindDirectChildrenOnly);
     for (QWidget *pCell : cells)
         StyleOperationCell(pCell);
 }

@@ -449,7 +449,8 @@ bool TalkDialog::startRecordVideo()
     if (ResourceManager::CResourceManager::InsertResource(strPath.toUtf8().constData(), true, 30,
                                                           1) != 0) {
         KV_PRINT_LOG_NAMED("UI\\TalkDialog", "TalkDialog::startRecordVideo", trel::LOG_ERROR,
-                           "%s InsertResource() failed, disk is full!", "TalkDialog::startRecordVideo");
+                           "%s InsertResource() failed, disk is full!",
+                           "TalkDialog::startRecordVideo");
         return false;
     }
     if (ui->realPlayWidget->StartRecordVideo(m_iWndIndex, localPath.constData()) != 0) {

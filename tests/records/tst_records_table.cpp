@@ -19,9 +19,9 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <QSortFilterProxyModel>
 #include <QStyledItemDelegate>
 #include <QTemporaryDir>
-#include <QSortFilterProxyModel>
 #include <QToolTip>
 #include <QtTest>
 
@@ -403,10 +403,10 @@ private slots:
         // Both laid out in their rows, beside a scroll bar.
         QTRY_VERIFY_WITH_TIMEOUT(list.table.verticalScrollBar()->isVisible(), 2000);
         QTRY_VERIFY_WITH_TIMEOUT(fresh.table.verticalScrollBar()->isVisible(), 2000);
-        QTRY_COMPARE_WITH_TIMEOUT(pHeld->geometry(),
-                                  list.table.visualRect(list.proxy.index(0, 4)), 2000);
-        QTRY_COMPARE_WITH_TIMEOUT(pNew->geometry(),
-                                  fresh.table.visualRect(fresh.proxy.index(0, 4)), 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(pHeld->geometry(), list.table.visualRect(list.proxy.index(0, 4)),
+                                  2000);
+        QTRY_COMPARE_WITH_TIMEOUT(pNew->geometry(), fresh.table.visualRect(fresh.proxy.index(0, 4)),
+                                  2000);
         QCOMPARE(pHeld->size(), pNew->size());
         QCOMPARE(pHeld->grab().toImage(), pNew->grab().toImage());
 
@@ -426,7 +426,8 @@ private slots:
         QVERIFY(folder.isValid());
         const QString skin = QStringLiteral("BareRules");
         QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("Skin/%1/Kestrava").arg(skin)));
-        QFile css(folder.filePath(QStringLiteral("Skin/%1/Kestrava/VIRecordTableView.css").arg(skin)));
+        QFile css(
+            folder.filePath(QStringLiteral("Skin/%1/Kestrava/VIRecordTableView.css").arg(skin)));
         QVERIFY(css.open(QIODevice::WriteOnly | QIODevice::Text));
         css.write("QWidget { background: rgb(255, 0, 0); }\n"
                   "QPushButton { background: rgb(0, 255, 0); border: none; }\n");
