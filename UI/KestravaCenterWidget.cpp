@@ -1069,9 +1069,11 @@ void KestravaCenterWidget::OnDealWithUpdateDevFinishResponse(int64_t devUniqueID
         record.eVICallStatus =
             pDevice->IsOnline() ? VICallStatus_Unregistered : VICallStatus_Offline;
         m_devices.Append(record);
+        // Several new devices share one refresh.
+        MarkShownDevicesStale();
     }
-    // Start-up brings one report per device: they share one refresh.
-    MarkShownDevicesStale();
+    // A report of a listed device changes nothing shown: start-up brings one
+    // per device, after the refresh that showed the page or before it.
 }
 
 void KestravaCenterWidget::OnDealWithDelDevResponse(int iResult, int64_t devUniqueID,
