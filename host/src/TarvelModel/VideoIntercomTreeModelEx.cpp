@@ -76,7 +76,8 @@ QString VideoIntercomTreeModelEx::deviceToolTip(const QStandardItem *device, boo
 {
     QString tip = device->text();
     std::string number;
-    if (m_pServerCore && m_pServerCore->GetNumForDevId(device->data(NodeIdRole).toLongLong(), number))
+    if (m_pServerCore &&
+        m_pServerCore->GetNumForDevId(device->data(NodeIdRole).toLongLong(), number))
         tip += QStringLiteral("\n%1 %2").arg(tr("SIP number:"), QString::fromStdString(number));
     if (!online)
         tip += QLatin1Char('\n') + tr("Offline");
