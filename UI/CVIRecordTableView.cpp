@@ -338,9 +338,13 @@ void CVIRecordTableView::ResetCell(QWidget *pCell)
     // a click, and the real release later finds no press to complete.
     const QList<QAbstractButton *> buttons = pCell->findChildren<QAbstractButton *>();
     for (QAbstractButton *pButton : buttons) {
+        // Kept to the button: the view behind it must not take it for its own.
+        const bool bNoPropagation = pButton->testAttribute(Qt::WA_NoMousePropagation);
+        pButton->setAttribute(Qt::WA_NoMousePropagation, true);
         QMouseEvent release(QEvent::MouseButtonRelease, QPointF(-1, -1), Qt::LeftButton,
                             Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(pButton, &release);
+        pButton->setAttribute(Qt::WA_NoMousePropagation, bNoPropagation);
         pButton->setDown(false);
         pButton->setAttribute(Qt::WA_UnderMouse, false);
         if (QWidget::mouseGrabber() == pButton)
