@@ -8,9 +8,12 @@
 #include <KvGUI/KvSkin.h>
 #include <UICommonMdl/CommonFun.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
@@ -24,8 +27,8 @@ constexpr int kBaseWidths[CVIRecordModel::Column_Count] = {180, 200, 150, 115, 1
 // The width beyond which every column grows by an equal share.
 constexpr int kWidthThreshold = 770;
 
-// The cells' object names, which the table's style sheet selects and by
-// which a spare cell is found again.
+// The cells' object names, by which a spare cell is found again (and which
+// the host's style file may select).
 const char kStateCellName[] = "recordStateCell";
 const char kOperationCellName[] = "recordOperationCell";
 
@@ -77,9 +80,11 @@ QPushButton *BuildCellButton(QWidget *pCell, const QString &name)
 
 } // namespace
 
-// The view lets go of a row's cells through its delegate (rows removed, the
-// model reset); the table's own cells go back to the table instead of being
-// deleted, anything else goes as usual.
+// The delegate of the two cell columns. The view lets go of a row's cells
+// through it (rows removed, the model reset): the table's own cells go back
+// to the table instead of being deleted. Everything else is the view's own
+// delegate's, whichever the host installed, so that the cell columns are
+// drawn, sized and edited as the host's other columns are.
 class RecordCellKeeper : public QStyledItemDelegate
 {
 public:
@@ -88,19 +93,106 @@ public:
     {
     }
 
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
+    {
+        if (QAbstractItemDelegate *pHost = Host())
+            pHost->paint(painter, option, index);
+        else
+            QStyledItemDelegate::paint(painter, option, index);
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        if (QAbstractItemDelegate *pHost = Host())
+            return pHost->sizeHint(option, index);
+        return QStyledItemDelegate::sizeHint(option, index);
+    }
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override
+    {
+        if (QAbstractItemDelegate *pHost = Host())
+            return pHost->createEditor(parent, option, index);
+        return QStyledItemDelegate::createEditor(parent, option, index);
+    }
+
     void destroyEditor(QWidget *editor, const QModelIndex &index) const override
     {
-        if (!m_pTable->ParkCell(editor))
+        if (m_pTable->ParkCell(editor))
+            return;
+        if (QAbstractItemDelegate *pHost = Host())
+            pHost->destroyEditor(editor, index);
+        else
             QStyledItemDelegate::destroyEditor(editor, index);
     }
 
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        if (QAbstractItemDelegate *pHost = Host())
+            pHost->setEditorData(editor, index);
+        else
+            QStyledItemDelegate::setEditorData(editor, index);
+    }
+
+    void setModelData(QWidget *editor, QAbstractItemModel *model,
+                      const QModelIndex &index) const override
+    {
+        if (QAbstractItemDelegate *pHost = Host())
+            pHost->setModelData(editor, model, index);
+        else
+            QStyledItemDelegate::setModelData(editor, model, index);
+    }
+
+    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+                              const QModelIndex &index) const override
+    {
+        if (QAbstractItemDelegate *pHost = Host())
+            pHost->updateEditorGeometry(editor, option, index);
+        else
+            QStyledItemDelegate::updateEditorGeometry(editor, option, index);
+    }
+
+    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                     const QModelIndex &index) override
+    {
+        if (QAbstractItemDelegate *pHost = Host())
+            return pHost->editorEvent(event, model, option, index);
+        return QStyledItemDelegate::editorEvent(event, model, option, index);
+    }
+
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                   const QModelIndex &index) override
+    {
+        if (QAbstractItemDelegate *pHost = Host())
+            return pHost->helpEvent(event, view, option, index);
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    }
+
+    QVector<int> paintingRoles() const override
+    {
+        if (QAbstractItemDelegate *pHost = Host())
+            return pHost->paintingRoles();
+        return QStyledItemDelegate::paintingRoles();
+    }
+
 private:
+    // The view's delegate of the other columns; this one when the view has none.
+    QAbstractItemDelegate *Host() const
+    {
+        QAbstractItemDelegate *pHost = m_pTable->itemDelegate();
+        return pHost == this ? nullptr : pHost;
+    }
+
     CVIRecordTableView *m_pTable;
 };
 
 CVIRecordTableView::CVIRecordTableView(QWidget *parent) : KvGUI::KvTableView(parent)
 {
-    setItemDelegate(new RecordCellKeeper(this));
+    // Only the cell columns: the view's own delegate stays the host's.
+    auto *pKeeper = new RecordCellKeeper(this);
+    setItemDelegateForColumn(CVIRecordModel::Column_Status, pKeeper);
+    setItemDelegateForColumn(CVIRecordModel::Column_Operation, pKeeper);
     // The page may take the two signals queued.
     Kestrava::RegisterInt64MetaType();
     qRegisterMetaType<TarvelModel::VIRecordInfo>("VIRecordInfo");
@@ -196,10 +288,18 @@ bool CVIRecordTableView::HasCells(int row) const
 
 void CVIRecordTableView::StyleCells()
 {
-    // One style sheet for every cell of the table, its rules selecting the
-    // cells and buttons by object name: a sheet per cell would be parsed,
-    // and its images read, once for each cell.
-    UICommonMdl::CommonFun::SetStyleSheet(this, QString(), QStringLiteral("VIRecordTableView.css"),
+    // The cells of the rows and the spares; the status cells take no sheet.
+    const QList<QWidget *> cells = viewport()->findChildren<QWidget *>(
+        QLatin1String(kOperationCellName), Qt::FindDirectChildrenOnly);
+    for (QWidget *pCell : cells)
+        StyleOperationCell(pCell);
+}
+
+void CVIRecordTableView::StyleOperationCell(QWidget *pCell)
+{
+    // The host's file for one operation cell: its rules reach that cell and
+    // its buttons, never the table's header or scroll bars.
+    UICommonMdl::CommonFun::SetStyleSheet(pCell, QString(), QStringLiteral("VIRecordTableView.css"),
                                           QStringLiteral("Kestrava"));
 }
 
@@ -226,8 +326,33 @@ bool CVIRecordTableView::ParkCell(QWidget *pCell)
     if (name != QLatin1String(kStateCellName) && name != QLatin1String(kOperationCellName))
         return false;
     pCell->hide();
+    ResetCell(pCell);
     m_vecSpareCells.append(pCell);
     return true;
+}
+
+void CVIRecordTableView::ResetCell(QWidget *pCell)
+{
+    // A new cell is neither pressed nor under the mouse. A button held while
+    // its row left gets the release now, outside itself: it comes up without
+    // a click, and the real release later finds no press to complete.
+    const QList<QAbstractButton *> buttons = pCell->findChildren<QAbstractButton *>();
+    for (QAbstractButton *pButton : buttons) {
+        // Kept to the button: the view behind it must not take it for its own.
+        const bool bNoPropagation = pButton->testAttribute(Qt::WA_NoMousePropagation);
+        pButton->setAttribute(Qt::WA_NoMousePropagation, true);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(-1, -1), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(pButton, &release);
+        pButton->setAttribute(Qt::WA_NoMousePropagation, bNoPropagation);
+        pButton->setDown(false);
+        pButton->setAttribute(Qt::WA_UnderMouse, false);
+        if (QWidget::mouseGrabber() == pButton)
+            pButton->releaseMouse();
+    }
+    pCell->setAttribute(Qt::WA_UnderMouse, false);
+    if (pCell->isAncestorOf(QApplication::focusWidget()))
+        QApplication::focusWidget()->clearFocus();
 }
 
 QWidget *CVIRecordTableView::TakeCell(const QString &name)
@@ -283,6 +408,7 @@ void CVIRecordTableView::UpdateOperationCell(int row)
                 pLayout->addWidget(pButton);
             }
             pLayout->addStretch();
+            StyleOperationCell(pCell);
         }
         setIndexWidget(cellIndex, pCell);
     }
@@ -332,7 +458,9 @@ void CVIRecordTableView::OnBtnClicked()
         return;
     QWidget *pCell = pButton->parentWidget();
     const QModelIndex index = indexAt(pCell->mapTo(viewport(), QPoint(0, 0)) + QPoint(1, 1));
-    if (!index.isValid())
+    // Only the cell that serves the row there: a spare acts for no row.
+    if (!index.isValid() ||
+        indexWidget(index.sibling(index.row(), CVIRecordModel::Column_Operation)) != pCell)
         return;
     const TarvelModel::VIRecordInfo record = index.sibling(index.row(), 0)
                                                  .data(CVIRecordModel::RecordRole)

@@ -54,6 +54,7 @@ private:
     void RefreshCellWidgets(int iRowCount);
     bool HasCells(int row) const;
     void StyleCells();
+    void StyleOperationCell(QWidget *pCell);
     void AdjustColumnWidths();
     void UpdateStateCell(int row);
     void UpdateOperationCell(int row);
@@ -62,6 +63,7 @@ private:
     // styling a cell costs far more than filling one.
     friend class RecordCellKeeper;
     bool ParkCell(QWidget *pCell);
+    void ResetCell(QWidget *pCell);
     QWidget *TakeCell(const QString &name);
 
     int m_iHideCallButton = 1;

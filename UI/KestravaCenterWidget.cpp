@@ -216,7 +216,8 @@ bool KestravaCenterWidget::checkFtpProcess()
     bool bListed = true;
     const bool bRunning = m_companion.IsRunning(&bListed);
     if (!bListed)
-        KV_PRINT_LOG(trel::LOG_ERROR, "CreateToolhelp32Snapshot error");
+        KV_PRINT_LOG_AS("KestravaCenterWidget::checkFtpProcess", trel::LOG_ERROR,
+                        "CreateToolhelp32Snapshot error");
     return bRunning;
 }
 
@@ -1012,9 +1013,11 @@ void KestravaCenterWidget::OnDealWithUpdateDevFinishResponse(int64_t devUniqueID
         record.eVICallStatus =
             pDevice->IsOnline() ? VICallStatus_Unregistered : VICallStatus_Offline;
         m_devices.Append(record);
+        // Several new devices share one refresh.
+        MarkShownDevicesStale();
     }
-    // Start-up brings one report per device: they share one refresh.
-    MarkShownDevicesStale();
+    // A report of a listed device changes nothing shown: start-up brings one
+    // per device, after the refresh that showed the page or before it.
 }
 
 void KestravaCenterWidget::OnDealWithDelDevResponse(int iResult, int64_t devUniqueID,

@@ -417,8 +417,8 @@ bool TalkDialog::capture()
     const QString strPath = strFolder + callFileName("VI_Capture_", ".jpg");
     if (ResourceManager::CResourceManager::InsertResource(strPath.toUtf8().constData(), true, 30,
                                                           0) != 0) {
-        KV_PRINT_LOG(trel::LOG_ERROR, "%s InsertResource() failed, disk is full!",
-                     "TalkDialog::capture");
+        KV_PRINT_LOG_NAMED("UI\\TalkDialog", "TalkDialog::capture", trel::LOG_ERROR,
+                           "%s InsertResource() failed, disk is full!", "TalkDialog::capture");
         return false;
     }
     if (!pixmap.save(strPath)) {
@@ -448,8 +448,9 @@ bool TalkDialog::startRecordVideo()
     const QByteArray localPath = strPath.toLocal8Bit();
     if (ResourceManager::CResourceManager::InsertResource(strPath.toUtf8().constData(), true, 30,
                                                           1) != 0) {
-        KV_PRINT_LOG(trel::LOG_ERROR, "%s InsertResource() failed, disk is full!",
-                     "TalkDialog::startRecordVideo");
+        KV_PRINT_LOG_NAMED("UI\\TalkDialog", "TalkDialog::startRecordVideo", trel::LOG_ERROR,
+                           "%s InsertResource() failed, disk is full!",
+                           "TalkDialog::startRecordVideo");
         return false;
     }
     if (ui->realPlayWidget->StartRecordVideo(m_iWndIndex, localPath.constData()) != 0) {

@@ -60,11 +60,16 @@ void VIGraphicsScene::SetPannels(const QVector<PannelDeviceInfo> &vecDevices)
     for (int i = 0; i < iReused; ++i) {
         VIPannelWidget *pannel = m_vecPannels.at(i);
         const PannelDeviceInfo &info = vecDevices.at(i);
-        // Where a new cell starts: a scene too narrow to lay out leaves it there.
-        pannel->setGeometry(QRectF());
+        // A reused cell starts as a new one does. Out of the scene and back
+        // in: the scene forgets that the mouse was over it or pressed it, so
+        // the next mouse move enters its buttons. At the origin with the size
+        // a new cell takes, where a scene too narrow to lay out leaves it.
+        removeItem(pannel);
+        pannel->setGeometry(QRectF(QPointF(0, 0), pannel->effectiveSizeHint(Qt::PreferredSize)));
         pannel->SetDevice(hostDeviceName(info.devUniqueID), info.qstrDevNum, info.emDevType,
                           info.vecDoorStatus);
         ShowRecord(pannel, info);
+        addItem(pannel);
     }
     if (m_vecPannels.size() > iReused) {
         const QVector<VIPannelWidget *> surplus = m_vecPannels.mid(iReused);

@@ -8,8 +8,10 @@
 //                  [--timeout-s 600] [--only startup|ops] [--tiny]
 //
 // --tiny runs every measurement with a handful of stations (the test that
-// keeps the bench working).
+// keeps the bench working). Beside each start-up size it measures the floor:
+// the host stand-in's own work for that site and 20 cells, without the page.
 
+#include "BenchFloor.h"
 #include "BenchScenarios.h"
 
 #include <QApplication>
@@ -137,6 +139,50 @@ void printSeries(const Results &results, const QString &key, const QString &figu
     printRow(figure, QString::number(s.values.size()), figures);
 }
 
+// The start-up floor of a size: the stand-in's own work and 20 cells, no page.
+void runFloors(int size, int repeats, int timeoutS, Results &results)
+{
+    for (int run = 0; run < repeats; ++run) {
+        std::fprintf(stderr, "bench: start-up floor with %d stations, run %d of %d\n", size,
+                     run + 1, repeats);
+        runChild({QStringLiteral("floor"), QString::number(size), QStringLiteral("--timeout-s"),
+                  QString::number(timeoutS)},
+                 QStringLiteral("floor.%1.").arg(size), timeoutS, results);
+        if (results.notes.contains(QStringLiteral("floor.%1.timeout").arg(size)))
+            break;
+    }
+}
+
+// The floor beside the start-up rows, and how many floors the start-up costs.
+void printFloor(const Results &results, int size)
+{
+    const QString key = QStringLiteral("floor.%1.floor_ms").arg(size);
+    printSeries(
+        results, key,
+        QStringLiteral("start-up floor, %1 stations: host work, 20 cells (ms)").arg(group(size)),
+        1);
+    const Samples floor = results.samples.value(key);
+    const Samples start = results.samples.value(QStringLiteral("startup.%1.start_ms").arg(size));
+    if (!floor.values.isEmpty() && !start.values.isEmpty() && floor.median() > 0)
+        printRow(
+            QStringLiteral("start-up against its floor, %1 stations (medians)").arg(group(size)),
+            QStringLiteral("-"),
+            QStringLiteral("x %1").arg(number(start.median() / floor.median(), 2)));
+}
+
+// The first flush builds and styles the cells; the later ones reuse them.
+void printFlushes(const Results &results)
+{
+    printSeries(results, QStringLiteral("ops.flush_first_ms"),
+                QStringLiteral("100 call records, first flush: cells built (ms)"), 2);
+    printSeries(results, QStringLiteral("ops.flush_first_idle_ms"),
+                QStringLiteral("100 call records, first flush: until idle (ms)"), 2);
+    printSeries(results, QStringLiteral("ops.flush_ms"),
+                QStringLiteral("100 call records, later flushes: cells reused (ms)"), 2);
+    printSeries(results, QStringLiteral("ops.flush_idle_ms"),
+                QStringLiteral("100 call records, later flushes: until idle (ms)"), 2);
+}
+
 int runParent(const QCommandLineParser &args)
 {
     const bool tiny = args.isSet(QStringLiteral("tiny"));
@@ -175,6 +221,7 @@ int runParent(const QCommandLineParser &args)
                 if (results.notes.contains(QStringLiteral("startup.%1.timeout").arg(size)))
                     break; // a start-up this slow is not run again
             }
+            runFloors(size, repeats, timeoutS, results);
         }
     }
     if (only.isEmpty() || only == QLatin1String("ops")) {
@@ -197,6 +244,7 @@ int runParent(const QCommandLineParser &args)
             results, p + QStringLiteral("start_ms"),
             QStringLiteral("start-up, %1 stations: Init until idle, page 1 (ms)").arg(group(size)),
             1);
+        printFloor(results, size);
         printSeries(
             results, p + QStringLiteral("rss_mib"),
             QStringLiteral("resident memory after start-up, %1 stations (MiB)").arg(group(size)),
@@ -226,10 +274,7 @@ int runParent(const QCommandLineParser &args)
         0);
     printSeries(results, QStringLiteral("ops.door_tick_ms"),
                 QStringLiteral("door poll tick, GUI thread (ms)"), 2);
-    printSeries(results, QStringLiteral("ops.flush_ms"),
-                QStringLiteral("100 call records at once: flush, cells included (ms)"), 2);
-    printSeries(results, QStringLiteral("ops.flush_idle_ms"),
-                QStringLiteral("100 call records at once: until idle, repaint included (ms)"), 2);
+    printFlushes(results);
     printSeries(results, QStringLiteral("ops.ring_ms"),
                 QStringLiteral("invitation to ringing (ms), min / median / p99 / max"), 3, true);
     const QVector<int> eventRows =
@@ -241,6 +286,10 @@ int runParent(const QCommandLineParser &args)
         printSeries(
             results, QStringLiteral("ops.events_autocommit_ms.%1").arg(rows),
             QStringLiteral("%1 event rows: per-row autocommit inserts (ms)").arg(group(rows)), 2);
+        printSeries(results, QStringLiteral("ops.events_transaction_ms.%1").arg(rows),
+                    QStringLiteral("%1 event rows: the same inserts in one transaction (ms)")
+                        .arg(group(rows)),
+                    2);
     }
     for (const QString &failure : qAsConst(results.failures))
         std::printf("\nfailed: %s\n", qPrintable(failure));
@@ -258,6 +307,8 @@ int runChildMode(const QCommandLineParser &args)
         return 1;
     if (mode == QLatin1String("startup"))
         return Bench::runStartUp(stations, timeoutMs);
+    if (mode == QLatin1String("floor"))
+        return Bench::runStartUpFloor(stations, timeoutMs);
     if (mode == QLatin1String("ops")) {
         Bench::OpsOptions options;
         options.stations = stations;

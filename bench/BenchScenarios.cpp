@@ -174,6 +174,14 @@ TarvelModel::VIRecordInfo makeRecord(const Station &s, int i)
     return record;
 }
 
+// The first flush builds and styles the cells; later ones reuse them.
+void emitFlushSamples(int run, double shownMs, double idleMs)
+{
+    const QString stem = run == 0 ? QStringLiteral("flush_first") : QStringLiteral("flush");
+    emitSample(stem + QStringLiteral("_ms"), shownMs);
+    emitSample(stem + QStringLiteral("_idle_ms"), idleMs);
+}
+
 int measureRecordFlush(BenchSite &site, const OpsOptions &options)
 {
     auto *model = site.page()->findChild<CVIRecordModel *>();
@@ -207,8 +215,7 @@ int measureRecordFlush(BenchSite &site, const OpsOptions &options)
                                                                 QEventLoop::WaitForMoreEvents);
         }
         drainEvents();
-        emitSample(QStringLiteral("flush_ms"), shownMs);
-        emitSample(QStringLiteral("flush_idle_ms"), msSince(flush.timer()));
+        emitFlushSamples(run, shownMs, msSince(flush.timer()));
     }
     return 0;
 }
@@ -218,10 +225,11 @@ QuickVIWidget *popupOf(BenchSite &site)
     return site.window().findChild<QuickVIWidget *>();
 }
 
+// Ringing as the operator sees it: the popup on the screen with the caller's text.
 bool popupRings(QuickVIWidget *popup)
 {
     QLabel *label = popup ? popup->findChild<QLabel *>(QStringLiteral("label")) : nullptr;
-    return label && !label->text().isEmpty();
+    return label && !label->text().isEmpty() && popup->isVisible();
 }
 
 int measureCalls(BenchSite &site, const OpsOptions &options)
@@ -302,6 +310,36 @@ bool insertAutocommit(const QVector<EventListInfo_t> &rows, QString *error)
     return true;
 }
 
+// The same rows in one transaction: what a batch of plain inserts costs.
+bool insertOneTransaction(const QVector<EventListInfo_t> &rows, QString *error)
+{
+    QSqlDatabase db = QSqlDatabase::database(QStringLiteral("bench-autocommit"));
+    if (!db.transaction()) {
+        *error = db.lastError().text();
+        return false;
+    }
+    if (!insertAutocommit(rows, error)) {
+        db.rollback();
+        return false;
+    }
+    if (!db.commit()) {
+        *error = db.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+int measureOneTransaction(const QVector<EventListInfo_t> &rows, const QString &key)
+{
+    QString error;
+    QElapsedTimer timer;
+    timer.start();
+    if (!insertOneTransaction(rows, &error))
+        return fail(QStringLiteral("one-transaction insert: ") + error);
+    emitSample(key, msSince(timer));
+    return 0;
+}
+
 int measureEventWrites(BenchSite &site, const OpsOptions &options)
 {
     {
@@ -340,6 +378,8 @@ int measureEventWrites(BenchSite &site, const OpsOptions &options)
                 break;
             }
             emitSample(autoKey, msSince(timer));
+            status =
+                measureOneTransaction(batch, QStringLiteral("events_transaction_ms.%1").arg(rows));
             drainEvents();
         }
     }

@@ -4,6 +4,7 @@
 #include <HostSandbox.h>
 #include <PluginHostControl.h>
 
+#include <Corvex/CVideoIntercomServerCore.h>
 #include <KvGUI/KvSkin.h>
 #include <KvPluginAPI/IOrvanManager.h>
 #include <TarvelComponent/VideoIntercomTreeCtrl.h>
@@ -11,6 +12,7 @@
 #include <TarvelModel/VIParkDataManagerEx.h>
 #include <TarvelModel/VideoIntercomTreeModelEx.h>
 
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardItem>
 #include <QTest>
@@ -383,6 +385,37 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!item(QStringLiteral("Gate"))->data(1060).toBool(), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(item(QStringLiteral("Fence"))->data(1060).toBool(), 5000);
         QVERIFY(item(QStringLiteral("Gate"))->toolTip().contains(QStringLiteral("Offline")));
+    }
+
+    // The server core's SIP numbers reach the device rows' tooltips in
+    // place: the tree is not built a second time.
+    void serverCoreNumbersJoinTheRowsInPlace()
+    {
+        m_tree->SetModel(m_model);
+        Corvex::CVideoIntercomServerCore *core = Corvex::CVideoIntercomServerCore::Instance(0);
+        QVERIFY(core);
+        QCOMPARE(core->Start(), 0);
+        const auto stop = qScopeGuard([core] { core->Stop(); });
+        Corvex::tagSIP_NUMADNDEV_INFO entry;
+        entry.strSipNum = "8011";
+        entry.emDevType = Corvex::EM_SIPDEV_ZELK;
+        entry.iDevUniqueID = 11;
+        entry.iOperateType = Corvex::EM_SIPOPERATE_ADD;
+        QCOMPARE(core->OperateOneSipDev(entry), 0);
+        QStandardItem *gate = item(QStringLiteral("Gate"));
+        QStandardItem *fence = item(QStringLiteral("Fence"));
+        QVERIFY(gate && fence);
+        QVERIFY(!gate->toolTip().contains(QStringLiteral("8011")));
+        QSignalSpy reset(m_model, &QAbstractItemModel::modelReset);
+        QSignalSpy inserted(m_model, &QAbstractItemModel::rowsInserted);
+
+        m_model->SetVideoIntercomServerCore(core);
+        QCOMPARE(reset.count(), 0);
+        QCOMPARE(inserted.count(), 0);
+        QCOMPARE(item(QStringLiteral("Gate")), gate);
+        QVERIFY2(gate->toolTip().contains(QStringLiteral("8011")), qPrintable(gate->toolTip()));
+        QVERIFY(fence->toolTip().contains(QStringLiteral("Offline")));
+        QCOMPARE(fence->toolTip().count(QLatin1Char('\n')), 1); // no number known
     }
 
     void newDevicesAreAnnounced()

@@ -15,6 +15,9 @@
 #include <system/QRecoverSubWndBase.h>
 #include <system/QSystem.h>
 
+#include "KestravaPannelView.h"
+#include "VIGraphicsScene.h"
+
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
@@ -49,6 +52,7 @@ private slots:
     void resizePlacesTreeAndPanel();
     void leftColumnStaysNarrow();
     void objectName();
+    void reportsOfListedDevicesRebuildNothing();
 };
 
 void tst_PageLifecycle::companionCheckComparesWholeNames_data()
@@ -120,8 +124,7 @@ void tst_PageLifecycle::unreadableProcessListIsLoggedAndTakenAsNone()
         QCOMPARE(line.level, int(trel::LOG_ERROR));
         QVERIFY2(line.source.endsWith(QLatin1String("UI/KestravaCenterWidget.cpp")),
                  qPrintable(line.source));
-        QVERIFY2(line.function.contains(QLatin1String("KestravaCenterWidget::checkFtpProcess")),
-                 qPrintable(line.function));
+        QCOMPARE(line.function, QStringLiteral("KestravaCenterWidget::checkFtpProcess"));
         QVERIFY(line.tag.isEmpty());
     }
 }
@@ -383,6 +386,39 @@ void tst_PageLifecycle::objectName()
     HostSandbox host;
     KestravaCenterWidget page;
     QCOMPARE(page.objectName(), QStringLiteral("KestravaCenterWidget"));
+}
+
+// The server core reports each number that start-up adds, before the page
+// is shown or after: a report of a device the page lists already changes
+// nothing shown and rebuilds no panel; a device not listed yet gets its
+// record and one refresh.
+void tst_PageLifecycle::reportsOfListedDevicesRebuildNothing()
+{
+    Site site;
+    QVERIFY(site.isReady());
+    site.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&site.window));
+    Site::settle();
+    auto *panel = site.page->findChild<KestravaPannelView *>(QStringLiteral("deviceDisplayWidget"));
+    QVERIFY(panel);
+    const QVector<VIPannelWidget *> cells = panel->GetScene()->Pannels();
+    QVERIFY(!cells.isEmpty());
+    QSignalSpy laidOut(panel->GetScene(), &VIGraphicsScene::sgnRefreshScene);
+
+    for (int64_t id : {kGate, kVilla, kFence, kLobby})
+        emit site.page->sgnUpdateFinishEvent(id, Corvex::EM_SIPDEV_ZELK);
+    Site::settle();
+    QCOMPARE(laidOut.count(), 0);
+    QCOMPARE(panel->GetScene()->Pannels(), cells);
+
+    KestravaControl::SiteDevice device;
+    device.id = 15;
+    device.name = "Side Door";
+    device.ip = "10.0.0.15";
+    device.hostType = 1;
+    QVERIFY(KestravaControl::addDevice(device));
+    emit site.page->sgnUpdateFinishEvent(15, Corvex::EM_SIPDEV_ZELK);
+    QTRY_VERIFY_WITH_TIMEOUT(laidOut.count() > 0, 2000);
 }
 
 QTEST_MAIN(tst_PageLifecycle)

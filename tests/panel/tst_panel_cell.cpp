@@ -723,6 +723,97 @@ private slots:
         QCOMPARE(imageName(button->pixmap()), stem + "_n.png");
     }
 
+    // What the scene shows in the rectangle, in scene coordinates, over a
+    // plain background.
+    static QImage sceneShot(const KestravaPannelView &view, const QRectF &rect)
+    {
+        QImage image(rect.size().toSize(), QImage::Format_ARGB32);
+        image.fill(Qt::magenta);
+        QPainter painter(&image);
+        view.GetScene()->render(&painter, QRectF(QPointF(0, 0), rect.size()), rect);
+        return image;
+    }
+
+    void reusedCellHoversAsANewOne_data() { AddSkinRows(); }
+
+    // The page changes under a resting mouse: the reused cell under it
+    // answers the next mouse move as a new cell does, its button lit.
+    void reusedCellHoversAsANewOne()
+    {
+        QFETCH(QString, skin);
+        KestravaControl::setSkinVersion(skin);
+        const QVector<PannelDeviceInfo> first = {
+            record(51, VICallStatus_Ready, Corvex::EM_SIPDEV_ZELK, Doors{{1, false}}),
+            record(52, VICallStatus_Ready, Corvex::EM_SIPDEV_ZELK)};
+        const QVector<PannelDeviceInfo> second = {
+            record(61, VICallStatus_Ready, Corvex::EM_SIPDEV_VILLA, Doors{{2, false}}),
+            record(62, VICallStatus_Ready, Corvex::EM_SIPDEV_BROM)};
+        auto view = panel(first);
+        QVERIFY(view);
+        VIPannelWidget *target = cell(*view, 0);
+        GraphicsButtonItem *call = visibleButton(target, QStringLiteral("intercom_cell"));
+        QVERIFY(call);
+        const QPoint at = viewportPoint(*view, call);
+        moveMouse(*view, at);
+        QTRY_COMPARE_WITH_TIMEOUT(imageName(call->pixmap()), QStringLiteral("intercom_cell_h.png"),
+                                  2000);
+
+        view->SetDevices(second);
+        QCOMPARE(cell(*view, 0), target);
+        moveMouse(*view, at + QPoint(1, 0));
+
+        auto fresh = panel({});
+        QVERIFY(fresh);
+        moveMouse(*fresh, at);
+        fresh->SetDevices(second);
+        moveMouse(*fresh, at + QPoint(1, 0));
+        GraphicsButtonItem *newCall =
+            visibleButton(cell(*fresh, 0), QStringLiteral("intercom_cell"));
+        QVERIFY(newCall);
+        QTRY_COMPARE_WITH_TIMEOUT(imageName(newCall->pixmap()),
+                                  QStringLiteral("intercom_cell_h.png"), 2000);
+        QCOMPARE(imageName(call->pixmap()), imageName(newCall->pixmap()));
+        const QRectF area = target->sceneBoundingRect();
+        QCOMPARE(cell(*fresh, 0)->sceneBoundingRect(), area);
+        QCOMPARE(sceneShot(*view, area), sceneShot(*fresh, area));
+
+        // And it lets go as a new one does.
+        moveMouse(*view, QPoint(5, 5));
+        QTRY_COMPARE_WITH_TIMEOUT(imageName(call->pixmap()), QStringLiteral("intercom_cell_n.png"),
+                                  2000);
+    }
+
+    void reusedCellInANarrowViewStartsAsANewOne_data() { AddSkinRows(); }
+
+    // A view narrower than 280 lays nothing out: the cells of a new list
+    // stay where the scene put them, reused ones as new ones.
+    void reusedCellInANarrowViewStartsAsANewOne()
+    {
+        QFETCH(QString, skin);
+        KestravaControl::setSkinVersion(skin);
+        const QVector<PannelDeviceInfo> second = {
+            record(71, VICallStatus_Ready, Corvex::EM_SIPDEV_ZELK, Doors{{1, true}}),
+            record(72, VICallStatus_Offline, Corvex::EM_SIPDEV_QELT)};
+        auto view = panel({record(81, VICallStatus_Unregistered, Corvex::EM_SIPDEV_VILLA),
+                           record(82, VICallStatus_Ready, Corvex::EM_SIPDEV_ZELK)});
+        QVERIFY(view);
+        const QVector<VIPannelWidget *> before = view->GetScene()->Pannels();
+        view->resize(279, 500);
+        view->SetDevices(second);
+        QCOMPARE(view->GetScene()->Pannels(), before);
+
+        auto fresh = panel({}, QSize(279, 500));
+        QVERIFY(fresh);
+        fresh->SetDevices(second);
+        // A new cell takes its size once the scene has polished it.
+        QTRY_VERIFY_WITH_TIMEOUT(!cell(*fresh, 0)->geometry().isEmpty(), 2000);
+        for (int i = 0; i < second.size(); ++i)
+            QCOMPARE(cell(*view, i)->geometry(), cell(*fresh, i)->geometry());
+        QVERIFY(!cell(*view, 0)->geometry().isEmpty());
+        const QRectF area(0, 0, 240, 144);
+        QCOMPARE(sceneShot(*view, area), sceneShot(*fresh, area));
+    }
+
     void looks_data()
     {
         QTest::addColumn<QString>("skin");

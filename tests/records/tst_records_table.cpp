@@ -12,11 +12,16 @@
 
 #include <KvGUI/KvSkin.h>
 
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScrollBar>
 #include <QSortFilterProxyModel>
+#include <QStyledItemDelegate>
+#include <QTemporaryDir>
 #include <QToolTip>
 #include <QtTest>
 
@@ -116,6 +121,26 @@ struct RecordList
     CVIRecordTableView table;
 };
 
+// A host's own delegate: taller rows, and a note of the columns it drew.
+class HostDelegate : public QStyledItemDelegate
+{
+public:
+    static constexpr int kRowHeight = 41;
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        return QSize(QStyledItemDelegate::sizeHint(option, index).width(), kRowHeight);
+    }
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
+    {
+        painted.insert(index.column());
+        QStyledItemDelegate::paint(painter, option, index);
+    }
+
+    mutable QSet<int> painted;
+};
+
 } // namespace
 
 class tst_RecordsTable : public QObject
@@ -185,14 +210,14 @@ private slots:
         QCOMPARE(!pCall->isHidden(), callShown);
         QCOMPARE(pView->size(), QSize(18, 18));
         QVERIFY(pView->text().isEmpty() && pCall->text().isEmpty());
-        // The look comes from the skin's style file of the operation cells:
-        // one sheet on the table, whose rules select the cells by name.
+        // The look comes from the skin's style file, on each operation cell;
+        // the table and the status cell take none.
         QFile css(QStringLiteral("./Skin/%1/Kestrava/VIRecordTableView.css").arg(skin));
         QVERIFY(css.open(QIODevice::ReadOnly | QIODevice::Text));
-        QCOMPARE(list.table.styleSheet(), QString::fromUtf8(css.readAll()));
-        QVERIFY(list.table.styleSheet().contains(QLatin1Char('#') + pOperation->objectName()));
-        QVERIFY(list.table.styleSheet().contains(QLatin1String("#btnVideoIntercom")));
-        QVERIFY(pOperation->styleSheet().isEmpty());
+        QCOMPARE(pOperation->styleSheet(), QString::fromUtf8(css.readAll()));
+        QVERIFY(pOperation->styleSheet().contains(QLatin1String("#btnVideoIntercom")));
+        QVERIFY(list.table.styleSheet().isEmpty());
+        QVERIFY(pState->styleSheet().isEmpty());
     }
 
     void buttonsHandOnTheirRow()
@@ -317,6 +342,156 @@ private slots:
         QCOMPARE(shown, 180);
     }
 
+    void aSpareCellComesBackAsANewOne_data()
+    {
+        QTest::addColumn<QString>("skin");
+        QTest::addColumn<bool>("laterFlush"); // else the flush that parks it reuses it
+        for (const QString &skin : ShippedSkins()) {
+            QTest::newRow(qPrintable(skin + ", the same flush")) << skin << false;
+            QTest::newRow(qPrintable(skin + ", a later flush")) << skin << true;
+        }
+    }
+
+    // A row leaves while its view button is held down: the cell that serves
+    // a new row afterwards looks as a new cell of that row does, and the
+    // release completes no click, neither for the old row nor the new one.
+    void aSpareCellComesBackAsANewOne()
+    {
+        QFETCH(QString, skin);
+        QFETCH(bool, laterFlush);
+        KestravaControl::setSkinVersion(skin);
+        RecordList list;
+        list.table.SetHideCallButton(0);
+        list.table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list.table));
+        QVERIFY(list.add(makeRecords(1, 100)));
+        QCOMPARE(list.recordAt(99).emStatus, TarvelModel::VIStatus_Success);
+        QSignalSpy viewed(&list.table, &CVIRecordTableView::sgnViewClicked);
+        QSignalSpy called(&list.table, &CVIRecordTableView::sgnVIClicked);
+
+        QWidget *pHeld = list.operationCell(99);
+        auto *pView = pHeld->findChild<QPushButton *>(QStringLiteral("btnView"));
+        QVERIFY(pView && !pView->isHidden());
+        QTest::mousePress(pView, Qt::LeftButton);
+        QVERIFY(pView->isDown());
+
+        const TarvelModel::VIRecordInfo arriving = makeRecord(500, TarvelModel::VIStatus_Success);
+        if (laterFlush) {
+            // The button is out of sight when the mouse comes up: the
+            // release goes to what is under it.
+            list.model.RemoveRecords(99, 99);
+            QTest::mouseRelease(list.table.viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+            QVERIFY(list.add({arriving}));
+        } else {
+            QVERIFY(list.add({arriving}));
+            QTest::mouseRelease(pView, Qt::LeftButton);
+        }
+        QCOMPARE(list.operationCell(0), pHeld); // the spare serves the new row
+        QCOMPARE(list.recordAt(0).nDevUniqueID, arriving.nDevUniqueID);
+        QCOMPARE(viewed.count(), 0);
+        QCOMPARE(called.count(), 0);
+        QVERIFY(!pView->isDown());
+
+        RecordList fresh;
+        fresh.table.SetHideCallButton(0);
+        fresh.table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fresh.table));
+        // The same rows, all in new cells.
+        QVERIFY(fresh.add(makeRecords(2, 99, 1) << arriving));
+        QWidget *pNew = fresh.operationCell(0);
+        QVERIFY(pNew && pNew != pHeld);
+        // Both laid out in their rows, beside a scroll bar.
+        QTRY_VERIFY_WITH_TIMEOUT(list.table.verticalScrollBar()->isVisible(), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(fresh.table.verticalScrollBar()->isVisible(), 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(pHeld->geometry(), list.table.visualRect(list.proxy.index(0, 4)),
+                                  2000);
+        QTRY_COMPARE_WITH_TIMEOUT(pNew->geometry(), fresh.table.visualRect(fresh.proxy.index(0, 4)),
+                                  2000);
+        QCOMPARE(pHeld->size(), pNew->size());
+        QCOMPARE(pHeld->grab().toImage(), pNew->grab().toImage());
+
+        // It acts for its new row as a new cell would.
+        QTest::mouseClick(pView, Qt::LeftButton);
+        QCOMPARE(viewed.count(), 1);
+        QCOMPARE(viewed.at(0).at(0).value<TarvelModel::VIRecordInfo>().nDevUniqueID,
+                 arriving.nDevUniqueID);
+    }
+
+    // The host's style file is written for one operation cell: a bare rule
+    // in it styles that cell and its buttons, not the table, its header or
+    // its scroll bars.
+    void aHostStyleFileStylesOnlyTheOperationCells()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString skin = QStringLiteral("BareRules");
+        QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("Skin/%1/Kestrava").arg(skin)));
+        QFile css(
+            folder.filePath(QStringLiteral("Skin/%1/Kestrava/VIRecordTableView.css").arg(skin)));
+        QVERIFY(css.open(QIODevice::WriteOnly | QIODevice::Text));
+        css.write("QWidget { background: rgb(255, 0, 0); }\n"
+                  "QPushButton { background: rgb(0, 255, 0); border: none; }\n");
+        css.close();
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(folder.path()));
+        const auto restore = qScopeGuard([&before] { QDir::setCurrent(before); });
+        KestravaControl::setSkinVersion(skin);
+
+        RecordList list;
+        list.table.SetHideCallButton(0);
+        list.table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list.table));
+        QVERIFY(list.add(makeRecords(1, 100)));
+        QTRY_VERIFY_WITH_TIMEOUT(list.table.verticalScrollBar()->isVisible(), 2000);
+
+        const auto holds = [](const QImage &image, QRgb colour) {
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if ((image.pixel(x, y) & 0xffffff) == (colour & 0xffffff))
+                        return true;
+            return false;
+        };
+        const QRgb red = qRgb(255, 0, 0);
+        const QRgb green = qRgb(0, 255, 0);
+        const QImage cell = list.operationCell(1)->grab().toImage();
+        QVERIFY(holds(cell, red));
+        QVERIFY(holds(cell, green));
+        QVERIFY(!holds(list.table.header()->grab().toImage(), red));
+        QVERIFY(!holds(list.table.verticalScrollBar()->grab().toImage(), red));
+        QVERIFY(!holds(list.stateCell(1)->grab().toImage(), red));
+        QVERIFY(list.table.styleSheet().isEmpty());
+    }
+
+    // A delegate that the host gives its view keeps drawing and sizing every
+    // column, the cell columns included, and the cells of leaving rows still
+    // serve the new rows.
+    void theHostsDelegateKeepsItsPart()
+    {
+        RecordList list;
+        HostDelegate host;
+        list.table.setItemDelegate(&host);
+        list.table.SetHideCallButton(0);
+        list.table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list.table));
+        QVERIFY(list.add(makeRecords(100, 100)));
+        QSet<QWidget *> before;
+        for (int row = 0; row < list.proxy.rowCount(); ++row)
+            before << list.stateCell(row) << list.operationCell(row);
+
+        host.painted.clear();
+        list.table.grab();
+        QCOMPARE(host.painted, (QSet<int>{0, 1, 2, 3, 4}));
+        QCOMPARE(list.table.visualRect(list.proxy.index(0, 4)).height(), HostDelegate::kRowHeight);
+
+        QVERIFY(list.add(makeRecords(1000, 30, 1)));
+        QSet<QWidget *> after;
+        for (int row = 0; row < list.proxy.rowCount(); ++row)
+            after << list.stateCell(row) << list.operationCell(row);
+        QCOMPARE(after, before);
+        QString problem;
+        QVERIFY2(list.cellsMatchRecords(&problem), qPrintable(problem));
+    }
+
     void existingCellsFollowTheSkinAndTheSwitch_data()
     {
         QTest::addColumn<bool>("skinChange"); // else the call-back switch changes
@@ -352,7 +527,9 @@ private slots:
         QFile css(QStringLiteral("./Skin/%1/Kestrava/VIRecordTableView.css")
                       .arg(KvGUI::GetSkinVersion()));
         QVERIFY(css.open(QIODevice::ReadOnly | QIODevice::Text));
-        QCOMPARE(list.table.styleSheet(), QString::fromUtf8(css.readAll()));
+        const QString sheet = QString::fromUtf8(css.readAll());
+        for (int row = 0; row < 2; ++row)
+            QCOMPARE(list.operationCell(row)->styleSheet(), sheet);
     }
 
     void sortedRowsKeepTheirCells()

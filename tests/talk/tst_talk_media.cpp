@@ -48,15 +48,14 @@ private:
     // File names carry the time in milliseconds: let it move on.
     static void nextMillisecond() { QTest::qWait(5); }
 
-    // The disk-full line of the window's function: level 6, the window's
-    // source file and a line in it, the function's own signature, no tag.
+    // The disk-full line of the window's function: level 6, the source name
+    // "UI\TalkDialog" and a line in it, the function by its bare name, no tag.
     static bool diskFullLogged(const QString &function)
     {
         const QList<PrintLogLine> lines = printLogLines();
         for (const PrintLogLine &line : lines) {
-            if (line.level == 6 && line.source.endsWith(QStringLiteral("UI/TalkDialog.cpp")) &&
-                line.line > 0 && line.function.contains(function + QLatin1Char('(')) &&
-                line.tag.isEmpty() &&
+            if (line.level == 6 && line.source == QLatin1String("UI\\TalkDialog") &&
+                line.line > 0 && line.function == function && line.tag.isEmpty() &&
                 line.text == function + QStringLiteral(" InsertResource() failed, disk is full!"))
                 return true;
         }

@@ -34,6 +34,7 @@ public:
                              VIParkDataManagerEx *parkData, int mode, QObject *parent = nullptr);
     ~VideoIntercomTreeModelEx() override;
 
+    // The server core whose SIP numbers the device rows' tooltips show.
     void SetVideoIntercomServerCore(Corvex::CVideoIntercomServerCore *core);
     // Only door stations get a check box.
     void EnableOnlyZelkCheck(bool enable);
@@ -53,6 +54,7 @@ signals:
 private:
     void refreshOnlineStates();
     void showOnline(QStandardItem *device, bool online);
+    QString deviceToolTip(const QStandardItem *device, bool online) const;
 
     TarvelLogic::IDeviceManager *m_pDeviceManager;
     VIParkDataManagerEx *m_pParkData;

@@ -64,17 +64,24 @@ QString deviceIconName(int kind, bool online)
 // Icon, text colour and tooltip of a device row for its online state.
 void VideoIntercomTreeModelEx::showOnline(QStandardItem *device, bool online)
 {
-    const qint64 id = device->data(NodeIdRole).toLongLong();
     device->setData(online, OnlineRole);
     device->setIcon(treeIcon(deviceIconName(device->data(DeviceKindRole).toInt(), online)));
     device->setForeground(online ? QBrush() : QBrush(QColor(0x8a, 0x94, 0xa3)));
+    device->setToolTip(deviceToolTip(device, online));
+}
+
+// The device's name, its SIP number when the server core knows it, and
+// whether it is offline.
+QString VideoIntercomTreeModelEx::deviceToolTip(const QStandardItem *device, bool online) const
+{
     QString tip = device->text();
     std::string number;
-    if (m_pServerCore && m_pServerCore->GetNumForDevId(id, number))
+    if (m_pServerCore &&
+        m_pServerCore->GetNumForDevId(device->data(NodeIdRole).toLongLong(), number))
         tip += QStringLiteral("\n%1 %2").arg(tr("SIP number:"), QString::fromStdString(number));
     if (!online)
         tip += QLatin1Char('\n') + tr("Offline");
-    device->setToolTip(tip);
+    return tip;
 }
 
 void VideoIntercomTreeModelEx::refreshOnlineStates()
@@ -123,9 +130,23 @@ VideoIntercomTreeModelEx::~VideoIntercomTreeModelEx()
 
 void VideoIntercomTreeModelEx::SetVideoIntercomServerCore(Corvex::CVideoIntercomServerCore *core)
 {
+    if (core == m_pServerCore)
+        return;
     m_pServerCore = core;
-    // The SIP numbers go into the device rows' tooltips.
-    Reload();
+    // The SIP numbers go into the device rows' tooltips; the rows stay. A
+    // tooltip is read when shown, so no view needs telling.
+    const bool wasBlocked = blockSignals(true);
+    std::function<void(QStandardItem *)> walk = [&](QStandardItem *parent) {
+        for (int row = 0; row < parent->rowCount(); ++row) {
+            QStandardItem *child = parent->child(row);
+            if (child->data(NodeTypeRole).toInt() == DeviceNode)
+                child->setToolTip(deviceToolTip(child, child->data(OnlineRole).toBool()));
+            else
+                walk(child);
+        }
+    };
+    walk(invisibleRootItem());
+    blockSignals(wasBlocked);
 }
 
 void VideoIntercomTreeModelEx::EnableOnlyZelkCheck(bool enable)
@@ -192,16 +213,9 @@ void VideoIntercomTreeModelEx::Reload()
             device->setData(online, OnlineRole);
             device->setEditable(false);
             device->setDropEnabled(false);
-            std::string number;
-            QString tip = device->text();
-            if (m_pServerCore && m_pServerCore->GetNumForDevId(id, number))
-                tip += QStringLiteral("\n%1 %2").arg(tr("SIP number:"),
-                                                     QString::fromStdString(number));
-            if (!online) {
-                tip += QLatin1Char('\n') + tr("Offline");
+            if (!online)
                 device->setForeground(QColor(0x8a, 0x94, 0xa3));
-            }
-            device->setToolTip(tip);
+            device->setToolTip(deviceToolTip(device, online));
             node->appendRow(device);
             after.insert(id);
             shownAfter << device->text() + QLatin1Char('/') + device->data(NodeIdRole).toString();
