@@ -3,7 +3,9 @@
 #include <QList>
 #include <QMenu>
 #include <QThreadPool>
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 // The demo host's "Simulate" menu: makes a device of the site call, cancel,
 // hang up, go offline or come online, or report an access event, through the
@@ -30,8 +32,26 @@ public:
     // entry does.
     void deviceCalls(const QString &sipNumber);
 
+    // Lists longer than this open the device chooser instead of a submenu.
+    static constexpr int kPlainMenuLimit = 40;
+
 private:
+    struct Choice
+    {
+        QString label;
+        std::function<void()> act;
+    };
+    struct Door
+    {
+        QString name; // as the menu shows the device
+        int64_t id;
+        int channel;
+    };
+
     void rebuild();
+    void addDevices(QMenu *into, const QString &title, std::vector<Choice> choices);
+    Choice accessEvent(const QString &name, int64_t id, int channel, int event);
+    void addAccessEvents(const std::vector<Door> &doors);
     void run(const QString &what, std::function<bool()> action);
 
     Reporter m_reporter;
