@@ -85,10 +85,15 @@ HostMainWindow::HostMainWindow(QWidget *parent) : QMainWindow(parent)
     m_pNotificationTimer->setInterval(kNotificationMs);
     connect(m_pNotificationTimer, &QTimer::timeout, this,
             [this] { m_pNotification->setFullText(tr("No notifications")); });
-    stripLayout->addWidget(m_pNotification, 1);
+    // The strip is shared at a fixed ratio whatever the lengths of the texts,
+    // the module's notices taking the larger part.
+    m_pNotification->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    stripLayout->addWidget(m_pNotification, 3);
     m_pSimulation = new ElidedLabel(strip);
     m_pSimulation->setObjectName(QStringLiteral("hostSimulation"));
-    stripLayout->addWidget(m_pSimulation);
+    m_pSimulation->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_pSimulation->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    stripLayout->addWidget(m_pSimulation, 2);
     layout->addWidget(strip);
 
     setCentralWidget(central);
