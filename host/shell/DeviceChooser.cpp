@@ -24,7 +24,7 @@ DeviceChooser::DeviceChooser(const QString &title, const QStringList &labels, QW
     m_pShown->setFilterCaseSensitivity(Qt::CaseInsensitive);
 
     auto *layout = new QVBoxLayout(this);
-    auto *count = new QLabel(tr("%n device(s)", nullptr, labels.size()), this);
+    m_pCount = new QLabel(this);
     m_pFilter = new QLineEdit(this);
     m_pFilter->setObjectName(QStringLiteral("deviceFilter"));
     m_pFilter->setPlaceholderText(tr("Type part of a name or a SIP number"));
@@ -37,7 +37,7 @@ DeviceChooser::DeviceChooser(const QString &title, const QStringList &labels, QW
     m_pList->setSelectionMode(QAbstractItemView::SingleSelection);
     m_pButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     layout->addWidget(m_pFilter);
-    layout->addWidget(count);
+    layout->addWidget(m_pCount);
     layout->addWidget(m_pList, 1);
     layout->addWidget(m_pButtons);
 
@@ -47,7 +47,7 @@ DeviceChooser::DeviceChooser(const QString &title, const QStringList &labels, QW
     connect(m_pList, &QListView::activated, this, &DeviceChooser::accept);
     connect(m_pButtons, &QDialogButtonBox::accepted, this, &DeviceChooser::accept);
     connect(m_pButtons, &QDialogButtonBox::rejected, this, &DeviceChooser::reject);
-    keepARowCurrent();
+    showFilterResult();
     m_pFilter->setFocus();
 }
 
@@ -72,11 +72,13 @@ void DeviceChooser::applyFilter(const QString &text)
         pattern += QStringLiteral("(?=.*%1)").arg(QRegularExpression::escape(word));
     m_pShown->setFilterRegularExpression(
         QRegularExpression(pattern, QRegularExpression::CaseInsensitiveOption));
-    keepARowCurrent();
+    showFilterResult();
 }
 
-void DeviceChooser::keepARowCurrent()
+// How many rows are left, and one of them under the cursor for Enter.
+void DeviceChooser::showFilterResult()
 {
+    m_pCount->setText(tr("%1 of %2 devices").arg(m_pShown->rowCount()).arg(m_pLabels->rowCount()));
     if (!m_pList->currentIndex().isValid() && m_pShown->rowCount() > 0)
         m_pList->setCurrentIndex(m_pShown->index(0, 0));
     m_pButtons->button(QDialogButtonBox::Ok)->setEnabled(m_pList->currentIndex().isValid());

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 class QDialogButtonBox;
+class QLabel;
 class QLineEdit;
 class QListView;
 class QSortFilterProxyModel;
@@ -32,11 +33,12 @@ signals:
 
 private:
     void applyFilter(const QString &text);
-    void keepARowCurrent();
+    void showFilterResult();
 
     QStringListModel *m_pLabels = nullptr;
     QSortFilterProxyModel *m_pShown = nullptr;
     QLineEdit *m_pFilter = nullptr;
+    QLabel *m_pCount = nullptr;
     QListView *m_pList = nullptr;
     QDialogButtonBox *m_pButtons = nullptr;
     int m_chosen = -1;

@@ -59,6 +59,12 @@ QString label(const SimDevice &device)
                : QStringLiteral("%1 (%2)").arg(device.name, device.sipNumber);
 }
 
+// A device name is the site's text: an '&' in it is no shortcut mark.
+QString menuText(QString text)
+{
+    return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
 struct AccessEvent
 {
     int code;
@@ -182,11 +188,11 @@ void SimulateMenu::rebuild()
 void SimulateMenu::addDevices(QMenu *into, const QString &title, std::vector<Choice> choices)
 {
     if (int(choices.size()) <= kPlainMenuLimit) {
-        QMenu *menu = into->addMenu(title);
+        QMenu *menu = into->addMenu(menuText(title));
         if (into == this)
             m_submenus.append(menu);
         for (const Choice &choice : choices)
-            menu->addAction(choice.label, this, choice.act);
+            menu->addAction(menuText(choice.label), this, choice.act);
         menu->setEnabled(!choices.empty());
         return;
     }

@@ -33,7 +33,7 @@ public:
     void deviceCalls(const QString &sipNumber);
 
     // Lists longer than this open the device chooser instead of a submenu.
-    static constexpr int kPlainMenuLimit = 40;
+    static constexpr int kPlainMenuLimit = 100;
 
 private:
     struct Choice
