@@ -5,7 +5,10 @@
 #include <HostMainWindow.h>
 #include <HostSandbox.h>
 
+#include <system/QPageComponent.h>
+
 #include <QGridLayout>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWindow>
@@ -46,6 +49,7 @@ private slots:
     void cleanup() { m_sandbox.reset(); }
 
     void anOutsideResizeKeepsThePageAtItsMinimum();
+    void thePagerAtItsNarrowestShowsItsTexts();
     void stripTextsArePlainAndElided_data();
     void stripTextsArePlainAndElided();
 
@@ -78,6 +82,23 @@ void tst_HostWindow::anOutsideResizeKeepsThePageAtItsMinimum()
     // A size above the minimum is the outside's to choose.
     window.windowHandle()->resize(900, 760);
     QTRY_COMPARE_WITH_TIMEOUT(window.size(), QSize(900, 760), 5000);
+}
+
+// At the window's minimum the page's pager gets its least width; its
+// buttons keep their texts whole there ("Go" was cut to "Gc").
+void tst_HostWindow::thePagerAtItsNarrowestShowsItsTexts()
+{
+    QPageComponent pager;
+    pager.SetCount(8080);
+    pager.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&pager));
+    pager.resize(pager.minimumSizeHint());
+    QTRY_COMPARE_WITH_TIMEOUT(pager.width(), pager.minimumSizeHint().width(), 5000);
+    auto *go = pager.findChild<QPushButton *>(QStringLiteral("btnGo"));
+    QVERIFY(go);
+    // The text and the style's padding of 6 on each side.
+    QVERIFY2(go->width() >= go->fontMetrics().horizontalAdvance(go->text()) + 12,
+             qPrintable(QString::number(go->width())));
 }
 
 void tst_HostWindow::stripTextsArePlainAndElided_data()
