@@ -61,6 +61,10 @@ void tst_HostSettings::aBadValueIsToldOnceWithItsFallback_data()
                           << "sip"
                           << "0"
                           << "using 5060" << false;
+    QTest::newRow("port with place markers") << "System/LocalSipPort"
+                                             << "%3"
+                                             << "%5x"
+                                             << "using 5060" << false;
     QTest::newRow("flag") << "System/ServerCoreFlag2"
                           << "maybe"
                           << "yes"

@@ -36,11 +36,10 @@ qlonglong numberOr(const QSettings &settings, const char *key, qlonglong low, ql
     bool ok = false;
     const qlonglong value = raw.toString().trimmed().toLongLong(&ok);
     if (!ok || value < low || value > high) {
+        // One call of arg(): a "%3" in the file's value stays as it is.
         warnings << QStringLiteral("%1 = \"%2\" is not a number from %3 to %4; using %5")
-                        .arg(QLatin1String(key), raw.toString())
-                        .arg(low)
-                        .arg(high)
-                        .arg(fallback);
+                        .arg(QLatin1String(key), raw.toString(), QString::number(low),
+                             QString::number(high), QString::number(fallback));
         return fallback;
     }
     return value;
