@@ -118,8 +118,8 @@ bool storeSiteRows(const std::vector<TarvelModel::VIDevNumInfo> &rows,
     QSqlDatabase db = HostDatabase::connection();
     if (!db.isOpen()) {
         const QString why = HostDatabase::openError();
-        return fail(error, why.isEmpty() ? HostDatabase::filePath() + QStringLiteral(": not open")
-                                         : why);
+        return fail(error,
+                    why.isEmpty() ? HostDatabase::filePath() + QStringLiteral(": not open") : why);
     }
     const auto inDatabase = [error](const QString &why) {
         return fail(error, QStringLiteral("%1: %2").arg(HostDatabase::filePath(), why));

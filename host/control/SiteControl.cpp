@@ -537,11 +537,11 @@ void checkReferences(const Site &site, SiteError &error)
                 door = door || (channel.type == 6 && channel.number == readers.door);
         }
         if (!door) {
-            error.text = QStringLiteral(
-                             "door readers name door %1 of device %2, which has no such door%3")
-                             .arg(readers.door)
-                             .arg(readers.device)
-                             .arg(noDeviceList(site));
+            error.text =
+                QStringLiteral("door readers name door %1 of device %2, which has no such door%3")
+                    .arg(readers.door)
+                    .arg(readers.device)
+                    .arg(noDeviceList(site));
             return;
         }
     }

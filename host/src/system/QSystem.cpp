@@ -115,7 +115,8 @@ void QSystem::Reload()
     m_strPortCheckMsg.clear();
     m_bServerCoreFlag1 = flagOr(settings, "System/ServerCoreFlag1", true, warnings);
     m_bServerCoreFlag2 = flagOr(settings, "System/ServerCoreFlag2", true, warnings);
-    m_iClientMode = int(numberOr(settings, "System/ClientMode", 0, 1000, kDefaultClientMode, warnings));
+    m_iClientMode =
+        int(numberOr(settings, "System/ClientMode", 0, 1000, kDefaultClientMode, warnings));
     m_strSkinName = skinOr(settings, warnings);
 
     const bool padZero = flagOr(settings, "AccessControl/CardPadZero", false, warnings);
