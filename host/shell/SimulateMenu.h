@@ -11,7 +11,8 @@
 // hang up, go offline or come online, or report an access event, through the
 // stand-in's control API. The simulated device waits for the module's answer
 // to arrive, so each action runs on the menu's own worker thread, one after
-// the other; the outcome is reported on the GUI thread.
+// the other; the outcome is reported on the GUI thread. The device is picked
+// from a submenu, or from the device chooser when the list is long.
 class SimulateMenu : public QMenu
 {
     Q_OBJECT
