@@ -110,25 +110,34 @@ bool addPriorityRuleRow(const TarvelModel::VIPriorityRuleInfo &rule, QString *er
     return insertPriorityRuleRow(db, "INSERT", rule, error);
 }
 
+// Every refusal names the database file, so that it is not taken for a
+// fault of the site that is being stored.
 bool storeSiteRows(const std::vector<TarvelModel::VIDevNumInfo> &rows,
                    const std::vector<TarvelModel::VIPriorityRuleInfo> &rules, QString *error)
 {
     QSqlDatabase db = HostDatabase::connection();
-    if (!db.isOpen())
-        return fail(error, QStringLiteral("host database not open"));
+    if (!db.isOpen()) {
+        const QString why = HostDatabase::openError();
+        return fail(error,
+                    why.isEmpty() ? HostDatabase::filePath() + QStringLiteral(": not open") : why);
+    }
+    const auto inDatabase = [error](const QString &why) {
+        return fail(error, QStringLiteral("%1: %2").arg(HostDatabase::filePath(), why));
+    };
     if (!db.transaction())
-        return fail(error, db.lastError().text());
+        return inDatabase(db.lastError().text());
     bool stored = true;
+    QString why;
     for (const TarvelModel::VIDevNumInfo &row : rows)
-        stored = stored && insertSipDeviceRow(db, "INSERT OR REPLACE", row, error);
+        stored = stored && insertSipDeviceRow(db, "INSERT OR REPLACE", row, &why);
     for (const TarvelModel::VIPriorityRuleInfo &rule : rules)
-        stored = stored && insertPriorityRuleRow(db, "INSERT OR REPLACE", rule, error);
+        stored = stored && insertPriorityRuleRow(db, "INSERT OR REPLACE", rule, &why);
     if (stored && db.commit())
         return true;
     if (stored)
-        fail(error, db.lastError().text());
+        why = db.lastError().text();
     db.rollback();
-    return false;
+    return inDatabase(why);
 }
 
 std::vector<TarvelModel::VIDevNumInfo> sipDeviceRows()

@@ -61,6 +61,7 @@ struct Site
     std::vector<std::pair<TarvelModel::_PERSON, QString>> persons; // with person code
     std::vector<DoorReaders> readers;
     std::map<int64_t, AcsDeviceSpec> accessDevices;
+    bool hasDeviceList = false; // the file has the "devices" key
 };
 
 const std::map<QString, Corvex::EM_SIPDEV_TYPE> &kinds()
@@ -421,6 +422,25 @@ void readAccessDevices(const QJsonArray &list, Site &site, SiteError &error)
     }
 }
 
+// Said with a reference to an unknown device when the file lists no devices
+// at all, which is the fault to mend then.
+QString noDeviceList(const Site &site)
+{
+    return site.hasDeviceList ? QString()
+                              : QStringLiteral(": the site file has no \"devices\" list");
+}
+
+// Where a byte offset of the file is, as an editor counts: line and column
+// from 1, columns in characters.
+QString placeOf(const QByteArray &text, int offset)
+{
+    const QByteArray before = text.left(qBound(0, offset, text.size()));
+    const int lineStart = before.lastIndexOf('\n') + 1;
+    return QStringLiteral("line %1, column %2")
+        .arg(before.count('\n') + 1)
+        .arg(QString::fromUtf8(before.mid(lineStart)).size() + 1);
+}
+
 // Cross-references: placed devices, rule members, readers and access devices
 // must name devices of the file, and their doors.
 void checkReferences(const Site &site, SiteError &error)
@@ -477,9 +497,10 @@ void checkReferences(const Site &site, SiteError &error)
         }
         for (int64_t id : building.vecDevUniqueIDs) {
             if (!devices.count(id)) {
-                error.text = QStringLiteral("building %1 lists unknown device %2")
+                error.text = QStringLiteral("building %1 lists unknown device %2%3")
                                  .arg(building.nBuildingID)
-                                 .arg(id);
+                                 .arg(id)
+                                 .arg(noDeviceList(site));
                 return;
             }
         }
@@ -492,8 +513,10 @@ void checkReferences(const Site &site, SiteError &error)
         }
         for (int64_t member : rule.vecMemberDevIds) {
             if (member != TarvelModel::VI_PRIORITY_PC_MEMBER && !devices.count(member)) {
-                error.text =
-                    QStringLiteral("rule %1 names unknown member %2").arg(rule.nRuleID).arg(member);
+                error.text = QStringLiteral("rule %1 names unknown member %2%3")
+                                 .arg(rule.nRuleID)
+                                 .arg(member)
+                                 .arg(noDeviceList(site));
                 return;
             }
         }
@@ -515,21 +538,24 @@ void checkReferences(const Site &site, SiteError &error)
         }
         if (!door) {
             error.text =
-                QStringLiteral("door readers name door %1 of device %2, which has no such door")
+                QStringLiteral("door readers name door %1 of device %2, which has no such door%3")
                     .arg(readers.door)
-                    .arg(readers.device);
+                    .arg(readers.device)
+                    .arg(noDeviceList(site));
             return;
         }
     }
     for (const auto &access : site.accessDevices) {
         if (!devices.count(access.first)) {
-            error.text =
-                QStringLiteral("access device %1 is not a device of the site").arg(access.first);
+            error.text = QStringLiteral("access device %1 is not a device of the site%2")
+                             .arg(access.first)
+                             .arg(noDeviceList(site));
             return;
         }
     }
 }
 
+// A fault of the file is given as "<file>: <fault>", the file named once.
 bool parse(const QString &path, Site &site, SiteError &error)
 {
     QFile file(path);
@@ -537,18 +563,18 @@ bool parse(const QString &path, Site &site, SiteError &error)
         error.text = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
         return false;
     }
+    const QByteArray text = file.readAll();
     QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
+    const QJsonDocument document = QJsonDocument::fromJson(text, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
-        error.text = QStringLiteral("%1 is not valid JSON at offset %2: %3")
-                         .arg(path)
-                         .arg(parseError.offset)
-                         .arg(parseError.errorString());
+        error.text = QStringLiteral("%1: not valid JSON at %2: %3")
+                         .arg(path, placeOf(text, parseError.offset), parseError.errorString());
         return false;
     }
     Fields root(document.object(), QStringLiteral("site"), error);
     if (!document.isObject())
         root.fail(QStringLiteral("file does not hold an object"));
+    site.hasDeviceList = !root.value("devices").isUndefined();
     const QJsonArray devices = root.array("devices");
     const QJsonArray buildings = root.array("buildings");
     const QJsonArray rules = root.array("priorityRules");

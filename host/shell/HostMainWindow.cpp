@@ -1,6 +1,7 @@
 #include "HostMainWindow.h"
 
 #include "CallHistoryWindow.h"
+#include "ElidedLabel.h"
 
 #include <SystemControl.h>
 
@@ -8,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QTime>
 #include <QTimer>
 #include <QToolButton>
@@ -74,18 +76,24 @@ HostMainWindow::HostMainWindow(QWidget *parent) : QMainWindow(parent)
     strip->setFixedHeight(28);
     auto *stripLayout = new QHBoxLayout(strip);
     stripLayout->setContentsMargins(0, 0, 0, 0);
-    m_pNotification = new QLabel(tr("No notifications"), strip);
+    // Both texts carry device names: plain and cut to the strip's room.
+    m_pNotification = new ElidedLabel(strip);
     m_pNotification->setObjectName(QStringLiteral("hostNotification"));
-    m_pNotification->setTextFormat(Qt::PlainText); // the module's texts, device names among them
+    m_pNotification->setFullText(tr("No notifications"));
     m_pNotificationTimer = new QTimer(this);
     m_pNotificationTimer->setSingleShot(true);
     m_pNotificationTimer->setInterval(kNotificationMs);
     connect(m_pNotificationTimer, &QTimer::timeout, this,
-            [this] { m_pNotification->setText(tr("No notifications")); });
-    stripLayout->addWidget(m_pNotification, 1);
-    m_pSimulation = new QLabel(strip);
+            [this] { m_pNotification->setFullText(tr("No notifications")); });
+    // The strip is shared at a fixed ratio whatever the lengths of the texts,
+    // the module's notices taking the larger part.
+    m_pNotification->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    stripLayout->addWidget(m_pNotification, 3);
+    m_pSimulation = new ElidedLabel(strip);
     m_pSimulation->setObjectName(QStringLiteral("hostSimulation"));
-    stripLayout->addWidget(m_pSimulation);
+    m_pSimulation->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_pSimulation->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    stripLayout->addWidget(m_pSimulation, 2);
     layout->addWidget(strip);
 
     setCentralWidget(central);
@@ -116,13 +124,36 @@ void HostMainWindow::showNotification(const QString &title, const QString &text)
 // A notification stays a few seconds, as the host's own do.
 void HostMainWindow::setNotification(const QString &line)
 {
-    m_pNotification->setText(line);
+    m_pNotification->setFullText(line);
     m_pNotificationTimer->start();
 }
 
 void HostMainWindow::showSimulation(const QString &text)
 {
-    m_pSimulation->setText(tr("Simulated: %1").arg(text));
+    m_pSimulation->setFullText(tr("Simulated: %1").arg(text));
+}
+
+// The layout keeps the toolkit from making the window smaller than the page
+// needs, and the window manager is told so; a display without one applies an
+// outside resize as it comes. The window then grows back to its minimum
+// instead of squeezing the page below it.
+void HostMainWindow::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    const bool growing = m_bGrowing;
+    m_bGrowing = false;
+    const QSize least = minimumSize().expandedTo(minimumSizeHint());
+    // A platform that refuses the window's own resize is left as it is.
+    if (growing ||
+        (event->size().width() >= least.width() && event->size().height() >= least.height()))
+        return;
+    QTimer::singleShot(0, this, [this] {
+        const QSize bounded = size().expandedTo(minimumSize().expandedTo(minimumSizeHint()));
+        if (bounded == size())
+            return;
+        m_bGrowing = true;
+        resize(bounded);
+    });
 }
 
 void HostMainWindow::customEvent(QEvent *event)
@@ -148,6 +179,7 @@ void HostMainWindow::showCallHistory()
 void HostMainWindow::showError(const QString &text)
 {
     auto *label = new QLabel(text, this);
+    label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignCenter);
     label->setStyleSheet(QStringLiteral("color: #e07070; font-size: 14px;"));
     m_pPageArea->addWidget(label);

@@ -4,7 +4,7 @@
 #include <QPointer>
 
 class CallHistoryWindow;
-class QLabel;
+class ElidedLabel;
 class QTimer;
 class QToolButton;
 class QVBoxLayout;
@@ -31,6 +31,7 @@ public:
 protected:
     // Host messages from the module (QCommon::QtSendMessage).
     void customEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void setNotification(const QString &line);
@@ -38,8 +39,9 @@ private:
 
     QWidget *m_pTabs = nullptr;
     QVBoxLayout *m_pPageArea = nullptr;
-    QLabel *m_pNotification = nullptr;
-    QLabel *m_pSimulation = nullptr;
+    ElidedLabel *m_pNotification = nullptr;
+    ElidedLabel *m_pSimulation = nullptr;
     QTimer *m_pNotificationTimer = nullptr;
     QPointer<CallHistoryWindow> m_pCallHistory;
+    bool m_bGrowing = false; // the window's own resize back to its minimum is under way
 };

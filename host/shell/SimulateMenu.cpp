@@ -1,5 +1,7 @@
 #include "SimulateMenu.h"
 
+#include "DeviceChooser.h"
+
 #include <AlarmControl.h>
 #include <DataControl.h>
 #include <DeviceControl.h>
@@ -7,7 +9,9 @@
 
 #include <QPointer>
 #include <QRunnable>
+#include <iterator>
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -53,6 +57,12 @@ QString label(const SimDevice &device)
     return device.sipNumber.isEmpty()
                ? device.name
                : QStringLiteral("%1 (%2)").arg(device.name, device.sipNumber);
+}
+
+// A device name is the site's text: an '&' in it is no shortcut mark.
+QString menuText(QString text)
+{
+    return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
 struct AccessEvent
@@ -126,61 +136,116 @@ void SimulateMenu::rebuild()
     clear();
     qDeleteAll(m_submenus);
     m_submenus.clear();
-    const std::vector<SimDevice> devices = siteDevices();
 
-    QMenu *calls = addMenu(tr("Device calls"));
-    QMenu *cancels = addMenu(tr("Device cancels its call"));
-    QMenu *hangsUp = addMenu(tr("Device hangs up"));
-    addSeparator();
-    QMenu *offline = addMenu(tr("Device goes offline"));
-    QMenu *online = addMenu(tr("Device comes online"));
-    addSeparator();
-    QMenu *access = addMenu(tr("Access event"));
-
-    for (const SimDevice &device : devices) {
+    std::vector<Choice> calls, cancels, hangsUp, offline, online;
+    std::vector<Door> doors;
+    for (const SimDevice &device : siteDevices()) {
         const QString name = label(device);
-        if (!device.sipNumber.isEmpty()) {
-            const QString number = device.sipNumber;
-            calls->addAction(name, this, [this, number] { deviceCalls(number); });
-            cancels->addAction(name, this, [this, name, number] {
-                run(tr("%1 cancels its call").arg(name),
-                    [number] { return KestravaControl::SdkControl::deviceCancels(number); });
-            });
-            hangsUp->addAction(name, this, [this, name, number] {
-                run(tr("%1 hangs up").arg(name),
-                    [number] { return KestravaControl::SdkControl::deviceHangsUp(number); });
-            });
+        const QString number = device.sipNumber;
+        if (!number.isEmpty()) {
+            calls.push_back({name, [this, number] { deviceCalls(number); }});
+            cancels.push_back({name, [this, name, number] {
+                                   run(tr("%1 cancels its call").arg(name), [number] {
+                                       return KestravaControl::SdkControl::deviceCancels(number);
+                                   });
+                               }});
+            hangsUp.push_back({name, [this, name, number] {
+                                   run(tr("%1 hangs up").arg(name), [number] {
+                                       return KestravaControl::SdkControl::deviceHangsUp(number);
+                                   });
+                               }});
         }
         const int64_t id = device.id;
-        const QString number = device.sipNumber;
-        QMenu *target = device.online ? offline : online;
         const bool goOnline = !device.online;
-        target->addAction(name, this, [this, name, id, number, goOnline] {
-            run(goOnline ? tr("%1 comes online").arg(name) : tr("%1 goes offline").arg(name),
-                [id, number, goOnline] {
-                    bool ok = KestravaControl::setDeviceOnline(id, goOnline);
-                    if (ok && !number.isEmpty())
-                        ok = KestravaControl::SdkControl::reportDeviceSipState(number, goOnline);
-                    return ok && KestravaControl::waitDeviceDeliveries();
-                });
-        });
-        if (device.doorChannel >= 0) {
-            QMenu *events = access->addMenu(name);
-            const int channel = device.doorChannel;
-            for (const AccessEvent &event : kAccessEvents) {
-                const int code = event.code;
-                const QString text = QString::fromLatin1(event.text);
-                events->addAction(text, this, [this, name, id, channel, code, text] {
-                    run(tr("%1: %2").arg(name, text), [id, channel, code] {
-                        KestravaControl::deliverAcsEvent(
-                            KestravaControl::makeAcsEvent(code, id, channel));
-                        return KestravaControl::waitAlarmDeliveries();
-                    });
-                });
-            }
-        }
+        (goOnline ? online : offline)
+            .push_back({name, [this, name, id, number, goOnline] {
+                            run(goOnline ? tr("%1 comes online").arg(name)
+                                         : tr("%1 goes offline").arg(name),
+                                [id, number, goOnline] {
+                                    bool ok = KestravaControl::setDeviceOnline(id, goOnline);
+                                    if (ok && !number.isEmpty())
+                                        ok = KestravaControl::SdkControl::reportDeviceSipState(
+                                            number, goOnline);
+                                    return ok && KestravaControl::waitDeviceDeliveries();
+                                });
+                        }});
+        if (device.doorChannel >= 0)
+            doors.push_back({name, device.id, device.doorChannel});
     }
-    m_submenus = {calls, cancels, hangsUp, offline, online, access};
-    for (QMenu *menu : qAsConst(m_submenus))
-        menu->setEnabled(!menu->isEmpty());
+
+    addDevices(this, tr("Device calls"), std::move(calls));
+    addDevices(this, tr("Device cancels its call"), std::move(cancels));
+    addDevices(this, tr("Device hangs up"), std::move(hangsUp));
+    addSeparator();
+    addDevices(this, tr("Device goes offline"), std::move(offline));
+    addDevices(this, tr("Device comes online"), std::move(online));
+    addSeparator();
+    addAccessEvents(doors);
+}
+
+// A short list is a submenu of its devices; a long one opens the chooser,
+// which a menu of thousands of entries could not serve.
+void SimulateMenu::addDevices(QMenu *into, const QString &title, std::vector<Choice> choices)
+{
+    if (int(choices.size()) <= kPlainMenuLimit) {
+        QMenu *menu = into->addMenu(menuText(title));
+        if (into == this)
+            m_submenus.append(menu);
+        for (const Choice &choice : choices)
+            menu->addAction(menuText(choice.label), this, choice.act);
+        menu->setEnabled(!choices.empty());
+        return;
+    }
+    auto shared = std::make_shared<std::vector<Choice>>(std::move(choices));
+    into->addAction(tr("%1...").arg(title), this, [this, title, shared] {
+        QStringList labels;
+        labels.reserve(int(shared->size()));
+        for (const Choice &choice : *shared)
+            labels << choice.label;
+        auto *chooser = new DeviceChooser(title, labels, parentWidget());
+        chooser->setAttribute(Qt::WA_DeleteOnClose);
+        connect(chooser, &DeviceChooser::deviceChosen, this,
+                [shared](int index) { (*shared)[size_t(index)].act(); });
+        chooser->open();
+    });
+}
+
+SimulateMenu::Choice SimulateMenu::accessEvent(const QString &name, int64_t id, int channel,
+                                               int event)
+{
+    const int code = kAccessEvents[event].code;
+    const QString text = QString::fromLatin1(kAccessEvents[event].text);
+    return {text, [this, name, id, channel, code, text] {
+                run(tr("%1: %2").arg(name, text), [id, channel, code] {
+                    KestravaControl::deliverAcsEvent(
+                        KestravaControl::makeAcsEvent(code, id, channel));
+                    return KestravaControl::waitAlarmDeliveries();
+                });
+            }};
+}
+
+// The everyday events of a door: per device on a small site, per event with
+// the chooser of the doors' devices on a large one.
+void SimulateMenu::addAccessEvents(const std::vector<Door> &doors)
+{
+    QMenu *access = addMenu(tr("Access event"));
+    m_submenus.append(access);
+    access->setEnabled(!doors.empty());
+    const int eventCount = int(std::size(kAccessEvents));
+    if (int(doors.size()) <= kPlainMenuLimit) {
+        for (const Door &door : doors) {
+            std::vector<Choice> events;
+            for (int e = 0; e < eventCount; ++e)
+                events.push_back(accessEvent(door.name, door.id, door.channel, e));
+            addDevices(access, door.name, std::move(events));
+        }
+        return;
+    }
+    for (int e = 0; e < eventCount; ++e) {
+        std::vector<Choice> choices;
+        choices.reserve(doors.size());
+        for (const Door &door : doors)
+            choices.push_back({door.name, accessEvent(door.name, door.id, door.channel, e).act});
+        addDevices(access, QString::fromLatin1(kAccessEvents[e].text), std::move(choices));
+    }
 }

@@ -20,6 +20,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
@@ -138,12 +139,13 @@ int main(int argc, char *argv[])
     // A pattern given in the environment is the operator's choice of format.
     if (qEnvironmentVariableIsEmpty("QT_MESSAGE_PATTERN"))
         g_toolkitHandler = qInstallMessageHandler(&showPlaceOfWarnings);
-    QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kestrava-host"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(KESTRAVA_VERSION));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Demo host of the Kestrava module"));
-    parser.addHelpOption();
+    const QCommandLineOption helpOption = parser.addHelpOption();
+    const QCommandLineOption versionOption = parser.addVersionOption();
     const QCommandLineOption screenshotOption(
         QStringLiteral("screenshot"),
         QStringLiteral("Write a PNG of the host window once it has settled."),
@@ -168,6 +170,30 @@ int main(int argc, char *argv[])
     parser.addOption(siteOption);
     parser.addOption(callOption);
     parser.addOption(answerOption);
+
+    // Help and version need no display: they are answered before the GUI
+    // application, which cannot start without one. The full check of the
+    // options follows once the toolkit has taken its own (-platform, ...).
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    parser.parse(arguments);
+    if (parser.isSet(helpOption)) {
+        const QCoreApplication core(argc, argv); // the help text names the program from it
+        std::fputs(qPrintable(parser.helpText()), stdout);
+        return 0;
+    }
+    if (parser.isSet(QStringLiteral("help-all"))) {
+        QCoreApplication core(argc, argv);
+        parser.process(core); // writes the help with the toolkit's options and ends
+    }
+    if (parser.isSet(versionOption)) {
+        std::printf("%s %s\n", qPrintable(QCoreApplication::applicationName()),
+                    qPrintable(QCoreApplication::applicationVersion()));
+        return 0;
+    }
+
+    QApplication app(argc, argv);
     parser.process(app);
 
     int quitAfter = -1;
@@ -221,7 +247,8 @@ int main(int argc, char *argv[])
         parser.isSet(siteOption) ? parser.value(siteOption) : KestravaControl::demoSitePath();
     QString siteError;
     if (!KestravaControl::loadSite(site, &siteError)) {
-        std::fprintf(stderr, "kestrava-host: %s: %s\n", qPrintable(site), qPrintable(siteError));
+        // The error names the file at fault: the site file or the host database.
+        std::fprintf(stderr, "kestrava-host: %s\n", qPrintable(siteError));
         return 2;
     }
     if (!caller.isEmpty() && SimulateMenu::deviceOfNumber(caller).isEmpty()) {

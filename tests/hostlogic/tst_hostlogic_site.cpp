@@ -41,6 +41,8 @@ private slots:
     void badSiteIsRefusedAndChangesNothing_data();
     void badSiteIsRefusedAndChangesNothing();
     void aSiteLoadsOnceIntoAHost();
+    void aDatabaseFaultNamesTheDatabase_data();
+    void aDatabaseFaultNamesTheDatabase();
     void numbersAtTheirLimitsLoad();
     void aSiteClashingWithTheLoadedOneChangesNothing_data();
     void aSiteClashingWithTheLoadedOneChangesNothing();
@@ -120,7 +122,8 @@ void tst_HostLogicSite::demoSiteFillsTheHost()
 
     // A tower large enough to page through: indoor units and door stations.
     std::set<int64_t> inTower;
-    QVERIFY(TarvelModel::VIParkDataManagerEx::GetInstance(0)->GetDeviceByBuildingId(41, 1, inTower));
+    QVERIFY(
+        TarvelModel::VIParkDataManagerEx::GetInstance(0)->GetDeviceByBuildingId(41, 1, inTower));
     int indoor = 0, doorStations = 0;
     for (const TarvelModel::VIDevNumInfo &row : rows) {
         if (!inTower.count(row.nDevUniqueID))
@@ -243,6 +246,22 @@ void tst_HostLogicSite::badSiteIsRefusedAndChangesNothing_data()
                       " ], \"buildings\": [ { \"id\": 1, \"name\": \"A\", \"children\": [ { "
                       "\"id\": -4, \"name\": \"B\", \"devices\": [ 1 ] } ] } ] }")
         << "positive";
+
+    // Where the fault is, as an editor shows it.
+    QTest::newRow("JSON fault on a later line")
+        << QByteArray("{\n  \"devices\": [\n    { \"id\": 1, ]\n}") << "JSON at line 3, column";
+    QTest::newRow("JSON fault after a name with accents")
+        << QByteArray("{ \"devices\": [ { \"name\": \"Caf\xc3\xa9\" ") << "line 1, column 33";
+
+    // References to devices in a file that has no device list at all.
+    QTest::newRow("building without a device list")
+        << QByteArray(R"({ "buildings": [ { "id": 1, "name": "A", "devices": [ 8001 ] } ] })")
+        << "no \"devices\" list";
+    QTest::newRow("rule without a device list")
+        << QByteArray(R"({ "priorityRules": [ { "id": 1, "name": "r", "members": [ 7 ] } ] })")
+        << "no \"devices\" list";
+    QTest::newRow("access device without a device list")
+        << QByteArray(R"({ "accessDevices": [ { "device": 7 } ] })") << "no \"devices\" list";
 }
 
 void tst_HostLogicSite::badSiteIsRefusedAndChangesNothing()
@@ -254,7 +273,7 @@ void tst_HostLogicSite::badSiteIsRefusedAndChangesNothing()
     QString error;
     QVERIFY(!loadSite(path, &error));
     QVERIFY2(error.contains(reason), qPrintable(error));
-    QVERIFY2(error.contains(path), qPrintable(error));
+    QCOMPARE(error.count(path), 1);
     QVERIFY(devices().empty());
     QVERIFY(sipDeviceRows().empty());
     QVERIFY(TarvelModel::VIParkDataManagerEx::GetInstance(0)->GetAllBuildings().empty());
@@ -279,6 +298,54 @@ void tst_HostLogicSite::aSiteLoadsOnceIntoAHost()
     QVERIFY2(loadSite(path, &error), qPrintable(error));
     QCOMPARE(int(devices().size()), 1);
     QCOMPARE(int(sipDeviceRows().size()), 1);
+}
+
+void tst_HostLogicSite::aDatabaseFaultNamesTheDatabase_data()
+{
+    QTest::addColumn<bool>("damaged");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a text file in its place") << false << "not a database";
+    QTest::newRow("a damaged database") << true << "malformed";
+}
+
+// The site is sound; the host database is not, and the error says so of
+// the database file, not of the site file.
+void tst_HostLogicSite::aDatabaseFaultNamesTheDatabase()
+{
+    QFETCH(bool, damaged);
+    QFETCH(QString, reason);
+    const QString database = hostDatabasePath();
+    const QString site = writeSite(QByteArray("{ \"devices\": [ ") + kGoodDevice + " ] }");
+    if (damaged) {
+        // A database whose device table spans many pages; the table's first
+        // page (the first after the file's header page) is overwritten.
+        std::vector<TarvelModel::VIDevNumInfo> rows(3000);
+        for (size_t i = 0; i < rows.size(); ++i) {
+            rows[i].nDevUniqueID = int64_t(100000 + i);
+            rows[i].strSipNum = std::to_string(500000 + i);
+            rows[i].strDevName = "Station with a name long enough to fill pages";
+        }
+        QString error;
+        QVERIFY2(storeSiteRows(rows, {}, &error), qPrintable(error));
+        resetHost(m_sandbox->root());
+        QFile file(database);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.size() > 6 * 4096);
+        QVERIFY(file.seek(4096));
+        file.write(QByteArray(4096, 'Z'));
+    } else {
+        resetHost(m_sandbox->root());
+        QFile file(database);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("These are the operator's notes, not a database.\n");
+    }
+
+    QString error;
+    QVERIFY(!loadSite(site, &error));
+    QVERIFY2(error.startsWith(database + QStringLiteral(": ")), qPrintable(error));
+    QVERIFY2(error.contains(reason), qPrintable(error));
+    QVERIFY2(!error.contains(site), qPrintable(error));
+    QVERIFY(devices().empty());
 }
 
 // The largest door number and a device id whose channels are numbered in

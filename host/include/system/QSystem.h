@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <mutex>
 
@@ -38,8 +39,11 @@ public:
 
 private:
     QSystem();
+    void warnOnce(const QString &file, const QStringList &warnings);
 
     std::mutex m_cardLock;
     bool m_bCardPadZero;
     int m_nCardLength;
+    QString m_strWarnedFile; // the settings file of the warnings last given
+    QStringList m_warned;
 };

@@ -63,13 +63,16 @@ struct ThreadConnection
 };
 
 thread_local ThreadConnection t_connection;
+thread_local QString t_openError;
 
 bool createSchema(QSqlDatabase &db)
 {
     QSqlQuery query(db);
     for (const char *statement : kSchema) {
         if (!query.exec(QString::fromLatin1(statement))) {
-            qWarning("host database: schema: %s", qPrintable(query.lastError().text()));
+            // A file that is no database, or a damaged one, fails here.
+            t_openError = QStringLiteral("%1: %2").arg(filePath(), query.lastError().text());
+            qWarning("host database: schema: %s", qPrintable(t_openError));
             return false;
         }
     }
@@ -103,15 +106,21 @@ QSqlDatabase connection()
     db.setDatabaseName(filePath());
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
     if (!db.open()) {
-        qWarning("host database: cannot open %s: %s", qPrintable(filePath()),
-                 qPrintable(db.lastError().text()));
+        t_openError = QStringLiteral("%1: cannot open: %2").arg(filePath(), db.lastError().text());
+        qWarning("host database: %s", qPrintable(t_openError));
         return QSqlDatabase();
     }
     if (!createSchema(db)) {
         db.close();
         return QSqlDatabase();
     }
+    t_openError.clear();
     return db;
+}
+
+QString openError()
+{
+    return t_openError;
 }
 
 void closeAll()

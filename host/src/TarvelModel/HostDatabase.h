@@ -14,6 +14,10 @@ QSqlDatabase connection();
 
 QString filePath();
 
+// Why the calling thread's last connection() gave an invalid database: the
+// database file and the reason. Empty once a connection opens.
+QString openError();
+
 // Closes every connection; the next use opens the file of the current host
 // root. No query may be running.
 void closeAll();

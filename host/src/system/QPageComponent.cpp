@@ -70,6 +70,10 @@ QPageComponent::QPageComponent(QWidget *parent) : QWidget(parent), m_perPage(kDe
     m_goTo->setValidator(new QIntValidator(1, 999999, m_goTo));
     m_goTo->setAlignment(Qt::AlignCenter);
     m_goButton = makeButton(this, tr("Go"), "btnGo");
+    // Its text whole also when the host window is at its narrowest: the
+    // text, the style's padding of 6 on each side and the border.
+    m_goButton->setMinimumWidth(qMax(m_goButton->minimumWidth(),
+                                     m_goButton->fontMetrics().horizontalAdvance(tr("Go")) + 18));
 
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(8, 2, 8, 2);
