@@ -95,6 +95,17 @@ QByteArray boundedText(const char *text, size_t size)
     return QByteArray(text, static_cast<int>(length));
 }
 
+// The block's person name has no width of its own: it runs from its offset to
+// its first zero byte or to the end of the block, whichever comes first.
+QByteArray blockPersonName(const QByteArray &baDetail)
+{
+    const size_t offset = offsetof(HostAlarmDetail, szPersonName);
+    const size_t size = static_cast<size_t>(baDetail.size());
+    if (size <= offset)
+        return QByteArray();
+    return boundedText(baDetail.constData() + offset, size - offset);
+}
+
 bool inRange(int code, int low, int high)
 {
     return code >= low && code <= high;
@@ -396,8 +407,7 @@ bool EventRowBuilder::AcsEventRow(const HostAlarmInfo &info, int doorTextMode,
             if (readsBlockText(iCode)) {
                 row.strBlockText =
                     QString::fromUtf8(boundedText(block.szText, sizeof(block.szText)));
-                row.strBlockName = QString::fromLocal8Bit(
-                    boundedText(block.szPersonName, sizeof(block.szPersonName)));
+                row.strBlockName = QString::fromLocal8Bit(blockPersonName(info.baDetail));
             }
             if (readsDirection(iCode))
                 row.iDirection = EventDirection(devUniqueID, iChannelNo, channelID, szReader);
