@@ -300,6 +300,30 @@ void AddPersonToRow(EventListInfo_t &row, const char *pszCard, const char *pszPe
     }
 }
 
+// The person fields of the row's host database row, from the row as it is
+// emitted: the card's person (its text, then its record by id), or without a
+// card the person of the person code. Looked up here, on the reporting
+// thread, so that the GUI thread only copies them into the stored row.
+void AddStoredPersonToRow(EventListInfo_t &row)
+{
+    TarvelModel::ACSUserDataManager *pUsers = g_hostServiceTable.m_pACSUserDataManager;
+    if (!pUsers)
+        return;
+    TarvelModel::_PERSON person;
+    if (!row.strCardNumber.isEmpty()) {
+        uint uPersonID = 0;
+        QString strPersonText;
+        pUsers->GetPersonByID(row.strCardNumber, uPersonID, strPersonText);
+        pUsers->GetPersonByID(uPersonID, person, true);
+        row.strStoredPersonText = strPersonText;
+        row.iStoredPersonType = person.iPersonType;
+    } else {
+        pUsers->GetPersonByID(row.uPersonCode, person, true);
+        row.strStoredPersonText = person.strPersonNo;
+    }
+    row.strStoredPersonName = person.strName;
+}
+
 } // namespace
 
 bool EventRowBuilder::AcsEventRow(const HostAlarmInfo &info, int doorTextMode,
@@ -419,7 +443,10 @@ bool EventRowBuilder::AcsEventRow(const HostAlarmInfo &info, int doorTextMode,
 
     row.strDetail += strTemperature;
     row.strTemperature = strTemperature.toUtf8().toStdString();
-    return !row.strDetail.isEmpty();
+    if (row.strDetail.isEmpty())
+        return false;
+    AddStoredPersonToRow(row);
+    return true;
 }
 
 int EventRowBuilder::NameByUniqueIDAndChnType(int iNo, int64_t iUniqueID, int64_t *pChannelID,
