@@ -22,6 +22,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <thread>
 
@@ -151,28 +152,92 @@ void spinFor(int ms)
         spin();
 }
 
-// One invitation, until the popup rings; the call is cancelled again.
-// Negative when it does not ring.
-double ringOnce(QuickVIWidget *popup, const Station &caller)
+int64_t nowNs()
 {
-    QElapsedTimer timer;
-    timer.start();
-    if (!Sdk::deviceInvites(caller.number))
-        return -1;
-    while (!popupRings(popup)) {
-        if (timer.elapsed() > 5000)
-            return -1;
-        spin();
-    }
-    const double ms = msSince(timer);
-    if (!Sdk::deviceCancels(caller.number))
-        return -1;
-    const int64_t id = caller.id;
-    if (!KestravaControl::waitFor(
-            [popup, id] { return !popupRings(popup) && !KestravaControl::deviceInCall(id); }))
-        return -1;
-    return ms;
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
+
+// Stations call the PC from a thread of their own, as the SDK's would, so
+// that an invitation may come while the GUI thread is busy; the GUI thread
+// says when the popup rings and when it is quiet again.
+class Callers
+{
+public:
+    explicit Callers(const QVector<const Station *> &stations) : m_stations(stations) {}
+    ~Callers() { stop(); }
+
+    void start()
+    {
+        m_thread = std::thread([this] { run(); });
+    }
+    // Ends after the call under way; the GUI thread's loop must run meanwhile.
+    void askToStop() { m_stop.store(true); }
+    bool stopped() const { return m_stopped.load(); }
+    void stop()
+    {
+        askToStop();
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    bool failed() const { return m_failed.load(); }
+
+    // On the GUI thread, at every pass of its loop.
+    void look(bool bRinging, QVector<double> &ringMs)
+    {
+        const int64_t invited = m_invitedNs.load();
+        if (bRinging && invited != 0 && !m_rang.load()) {
+            ringMs.append((nowNs() - invited) / 1e6);
+            m_rang.store(true);
+        }
+        m_quiet.store(!bRinging);
+    }
+
+private:
+    static bool waitUntil(const std::function<bool()> &condition)
+    {
+        const int64_t until = nowNs() + int64_t(5000) * 1000000;
+        while (!condition()) {
+            if (nowNs() > until)
+                return false;
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+        return true;
+    }
+
+    void run()
+    {
+        for (int call = 0; !m_stop.load(); ++call) {
+            const Station &caller = *m_stations.at(call % m_stations.size());
+            m_rang.store(false);
+            m_invitedNs.store(nowNs());
+            const bool bRang =
+                Sdk::deviceInvites(caller.number) && waitUntil([this] { return m_rang.load(); });
+            m_invitedNs.store(0);
+            m_quiet.store(false);
+            const int64_t id = caller.id;
+            const bool bEnded = bRang && Sdk::deviceCancels(caller.number) && waitUntil([this, id] {
+                                    return m_quiet.load() && !KestravaControl::deviceInCall(id);
+                                });
+            if (!bEnded) {
+                m_failed.store(true);
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        m_stopped.store(true);
+    }
+
+    const QVector<const Station *> m_stations;
+    std::thread m_thread;
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_stopped{false};
+    std::atomic<bool> m_failed{false};
+    std::atomic<int64_t> m_invitedNs{0};
+    std::atomic<bool> m_rang{false};
+    std::atomic<bool> m_quiet{true};
+};
 
 } // namespace
 
@@ -189,12 +254,12 @@ int runStorm(const StormOptions &options)
             return popup != nullptr;
         }))
         return fail(QStringLiteral("no popup"));
-    QVector<const Station *> callers;
+    QVector<const Station *> stations;
     for (const Station &s : site.stations()) {
         if (s.online)
-            callers.append(&s);
+            stations.append(&s);
     }
-    if (callers.isEmpty())
+    if (stations.isEmpty())
         return fail(QStringLiteral("no online station"));
     drainEvents();
 
@@ -211,19 +276,27 @@ int runStorm(const StormOptions &options)
     });
 
     Storm storm(options.eventsPerSecond, options.seconds);
+    Callers callers(stations);
+    QVector<double> ringMs;
     ticker.start();
     storm.start();
-    int call = 0;
-    int status = 0;
-    while (!storm.done() && status == 0) {
-        const double ms = ringOnce(popup, *callers.at(call % callers.size()));
-        if (ms < 0)
-            status = fail(QStringLiteral("invitation %1 did not ring and end").arg(call));
-        else
-            emitSample(QStringLiteral("storm_ring_ms"), ms);
-        ++call;
-        spinFor(50);
+    callers.start();
+    while (!storm.done() && !callers.failed()) {
+        spin();
+        callers.look(popupRings(popup), ringMs);
     }
+    // The call under way ends while the loop still runs.
+    callers.askToStop();
+    while (!callers.stopped()) {
+        spin();
+        callers.look(popupRings(popup), ringMs);
+    }
+    callers.stop();
+    int status = 0;
+    if (callers.failed())
+        status = fail(QStringLiteral("a call did not ring or end"));
+    for (double ms : qAsConst(ringMs))
+        emitSample(QStringLiteral("storm_ring_ms"), ms);
     storm.join();
     if (!KestravaControl::waitAlarmDeliveries(60000))
         status = fail(QStringLiteral("the host threads did not deliver every event"));
