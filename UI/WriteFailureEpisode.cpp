@@ -23,9 +23,14 @@ void WriteFailureEpisode::Refused(size_t nWaiting)
         m_bDropLogged = false;
         m_nDropped = 0;
         notice = m_notice;
+        // The print log may sit on the same full disk: the warning log gets
+        // the line too.
         KV_PRINT_LOG(trel::LOG_ERROR,
                      "the database refuses %s; %zu kept and tried again until it takes them",
                      m_pszWhat, nWaiting);
+        qCWarning(lcKestrava,
+                  "the database refuses %s; %zu kept and tried again until it takes them",
+                  m_pszWhat, nWaiting);
     }
     if (notice)
         notice();
@@ -39,6 +44,8 @@ void WriteFailureEpisode::Taken()
     m_bFailing = false;
     KV_PRINT_LOG(trel::LOG_WARN, "the database takes %s again; %zu of the oldest were dropped",
                  m_pszWhat, m_nDropped);
+    qCWarning(lcKestrava, "the database takes %s again; %zu of the oldest were dropped", m_pszWhat,
+              m_nDropped);
     m_nDropped = 0;
 }
 
@@ -53,6 +60,8 @@ void WriteFailureEpisode::Dropped(size_t nDropped, size_t nBound)
     m_bDropLogged = true;
     KV_PRINT_LOG(trel::LOG_ERROR, "more than %zu %s wait for the database: the oldest are dropped",
                  nBound, m_pszWhat);
+    qCWarning(lcKestrava, "more than %zu %s wait for the database: the oldest are dropped", nBound,
+              m_pszWhat);
 }
 
 bool WriteFailureEpisode::IsFailing() const
