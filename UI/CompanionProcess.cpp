@@ -34,9 +34,12 @@ void CompanionProcess::StopStarted()
     std::vector<HostOs::ProcessEntry> processes;
     if (nPid <= 0 || !HostOs::services()->GetProcessList(processes))
         return;
+    // The companion may have ended and its pid gone to another program: the
+    // pid is ours only while it still runs the companion's image.
     for (const HostOs::ProcessEntry &entry : processes) {
         if (entry.nPid == nPid) {
-            HostOs::services()->TerminateProcess(nPid);
+            if (entry.strImageName == m_strImage)
+                HostOs::services()->TerminateProcess(nPid);
             return;
         }
     }

@@ -20,8 +20,9 @@ public:
     bool IsRunning(bool *pListed) const;
     // Starts the program detached and remembers the process it started.
     void Start();
-    // The process Start started, whatever image name it runs under by now,
-    // ends while it is still listed.
+    // The process Start started ends while it is listed under the
+    // companion's image name; a pid that another program holds by now is
+    // left alone.
     void StopStarted();
 
     // Every process of exactly the image name ends; true when one did.

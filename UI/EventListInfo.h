@@ -41,6 +41,13 @@ struct EventListInfo_t
     std::string strTemperature; // UTF-8
     QString strBlockText;
     QString strBlockName;
+    // The person of the host database row, looked up where the row is built
+    // (a host thread), so that storing it needs no host look-up on the GUI
+    // thread: the person text, name and kind of the card's person, or the
+    // number and name of the person of uPersonCode.
+    QString strStoredPersonText;
+    QString strStoredPersonName;
+    int32_t iStoredPersonType = 0;
 };
 
 Q_DECLARE_METATYPE(EventListInfo_t)

@@ -95,6 +95,17 @@ QByteArray boundedText(const char *text, size_t size)
     return QByteArray(text, static_cast<int>(length));
 }
 
+// The block's person name has no width of its own: it runs from its offset to
+// its first zero byte or to the end of the block, whichever comes first.
+QByteArray blockPersonName(const QByteArray &baDetail)
+{
+    const size_t offset = offsetof(HostAlarmDetail, szPersonName);
+    const size_t size = static_cast<size_t>(baDetail.size());
+    if (size <= offset)
+        return QByteArray();
+    return boundedText(baDetail.constData() + offset, size - offset);
+}
+
 bool inRange(int code, int low, int high)
 {
     return code >= low && code <= high;
@@ -289,6 +300,30 @@ void AddPersonToRow(EventListInfo_t &row, const char *pszCard, const char *pszPe
     }
 }
 
+// The person fields of the row's host database row, from the row as it is
+// emitted: the card's person (its text, then its record by id), or without a
+// card the person of the person code. Looked up here, on the reporting
+// thread, so that the GUI thread only copies them into the stored row.
+void AddStoredPersonToRow(EventListInfo_t &row)
+{
+    TarvelModel::ACSUserDataManager *pUsers = g_hostServiceTable.m_pACSUserDataManager;
+    if (!pUsers)
+        return;
+    TarvelModel::_PERSON person;
+    if (!row.strCardNumber.isEmpty()) {
+        uint uPersonID = 0;
+        QString strPersonText;
+        pUsers->GetPersonByID(row.strCardNumber, uPersonID, strPersonText);
+        pUsers->GetPersonByID(uPersonID, person, true);
+        row.strStoredPersonText = strPersonText;
+        row.iStoredPersonType = person.iPersonType;
+    } else {
+        pUsers->GetPersonByID(row.uPersonCode, person, true);
+        row.strStoredPersonText = person.strPersonNo;
+    }
+    row.strStoredPersonName = person.strName;
+}
+
 } // namespace
 
 bool EventRowBuilder::AcsEventRow(const HostAlarmInfo &info, int doorTextMode,
@@ -396,8 +431,7 @@ bool EventRowBuilder::AcsEventRow(const HostAlarmInfo &info, int doorTextMode,
             if (readsBlockText(iCode)) {
                 row.strBlockText =
                     QString::fromUtf8(boundedText(block.szText, sizeof(block.szText)));
-                row.strBlockName = QString::fromLocal8Bit(
-                    boundedText(block.szPersonName, sizeof(block.szPersonName)));
+                row.strBlockName = QString::fromLocal8Bit(blockPersonName(info.baDetail));
             }
             if (readsDirection(iCode))
                 row.iDirection = EventDirection(devUniqueID, iChannelNo, channelID, szReader);
@@ -409,7 +443,10 @@ bool EventRowBuilder::AcsEventRow(const HostAlarmInfo &info, int doorTextMode,
 
     row.strDetail += strTemperature;
     row.strTemperature = strTemperature.toUtf8().toStdString();
-    return !row.strDetail.isEmpty();
+    if (row.strDetail.isEmpty())
+        return false;
+    AddStoredPersonToRow(row);
+    return true;
 }
 
 int EventRowBuilder::NameByUniqueIDAndChnType(int iNo, int64_t iUniqueID, int64_t *pChannelID,

@@ -1,20 +1,18 @@
 #include "EventRowStore.h"
 
-#include "HostServiceTable.h"
 #include "KestravaLog.h"
 
-#include <TarvelModel/ACSUserDataManager.h>
-#include <TarvelModel/Person.h>
 #include <TarvelModel/VideoTalkDataManager.h>
 
+#include <chrono>
+#include <iterator>
 #include <utility>
-
-using Kestrava::g_hostServiceTable;
+#include <vector>
 
 namespace {
 
 // The host database row of an event row: its own fields, and the person of
-// its card or person code.
+// its card or person code as looked up where the row was built.
 TarvelLogic::_EventInfo StoredRow(const EventListInfo_t &row)
 {
     TarvelLogic::_EventInfo stored;
@@ -32,23 +30,13 @@ TarvelLogic::_EventInfo StoredRow(const EventListInfo_t &row)
     stored.strTemperature = row.strTemperature;
     stored.strBlockText = row.strBlockText.toUtf8().toStdString();
 
-    TarvelModel::ACSUserDataManager *pUsers = g_hostServiceTable.m_pACSUserDataManager;
-    TarvelModel::_PERSON person;
+    stored.strPersonText = row.strStoredPersonText.toUtf8().toStdString();
     if (!row.strCardNumber.isEmpty()) {
-        uint uPersonID = 0;
-        QString strPersonText;
-        if (pUsers) {
-            pUsers->GetPersonByID(row.strCardNumber, uPersonID, strPersonText);
-            pUsers->GetPersonByID(uPersonID, person, true);
-        }
-        stored.strPersonText = strPersonText.toUtf8().toStdString();
-        stored.iPersonType = person.iPersonType;
-        stored.strPersonName = person.strName.toUtf8().toStdString();
+        stored.iPersonType = row.iStoredPersonType;
+        stored.strPersonName = row.strStoredPersonName.toUtf8().toStdString();
     } else {
-        if (pUsers)
-            pUsers->GetPersonByID(row.uPersonCode, person, true);
-        stored.strPersonText = person.strPersonNo.toUtf8().toStdString();
-        const QString &strName = person.strName.isEmpty() ? row.strBlockName : person.strName;
+        const QString &strName =
+            row.strStoredPersonName.isEmpty() ? row.strBlockName : row.strStoredPersonName;
         stored.strPersonName = strName.toUtf8().toStdString();
         stored.iPersonType = -1;
     }
@@ -57,49 +45,147 @@ TarvelLogic::_EventInfo StoredRow(const EventListInfo_t &row)
 
 } // namespace
 
+EventRowStore::EventRowStore(size_t nMaxWaitingRows) : m_nMaxWaitingRows(nMaxWaitingRows) {}
+
+EventRowStore::~EventRowStore()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_eventRowMutex);
+        m_bStop = true;
+    }
+    m_wake.notify_all();
+    if (m_writer.joinable())
+        m_writer.join();
+}
+
 void EventRowStore::Append(const EventListInfo_t &row)
 {
     TarvelLogic::_EventInfo stored = StoredRow(row);
-    trel::DMutexLocker lock(m_eventRowMutex);
-    m_vecPendingEventRows.push_back(std::move(stored));
+    std::lock_guard<std::mutex> lock(m_eventRowMutex);
+    m_pendingEventRows.push_back(std::move(stored));
+    DropOldestLocked();
+}
+
+void EventRowStore::DropOldestLocked()
+{
+    size_t nDropped = 0;
+    while (!m_pendingEventRows.empty() &&
+           m_pendingEventRows.size() + m_nInFlight > m_nMaxWaitingRows) {
+        m_pendingEventRows.pop_front();
+        ++nDropped;
+    }
+    m_episode.Dropped(nDropped, m_nMaxWaitingRows);
 }
 
 void EventRowStore::Flush(TarvelModel::VideoTalkDataManager *pDataManager, bool bLastFlush)
 {
-    // A refused batch is tried again with the next flushes (the host may be
-    // busy with another writer); after this many refusals in a row the rows
-    // are given up, so that one row the host never takes cannot hold back
-    // every later one.
-    const int kMaxRefusedFlushes = 3;
-
-    trel::DMutexLocker lock(m_eventRowMutex);
-    if (m_vecPendingEventRows.empty())
+    if (!bLastFlush) {
+        std::lock_guard<std::mutex> lock(m_eventRowMutex);
+        if (m_pendingEventRows.empty())
+            return;
+        m_pDataManager = pDataManager;
+        m_bWriteAsked = true;
+        if (!m_writer.joinable()) {
+            m_bStop = false;
+            m_writer = std::thread([this] { WriterLoop(); });
+        }
+        m_wake.notify_all();
         return;
-    const int iRows = static_cast<int>(m_vecPendingEventRows.size());
+    }
+
+    // The last flush: the writer ends after the batch it may be writing, and
+    // what waits then is written here, once.
+    {
+        std::lock_guard<std::mutex> lock(m_eventRowMutex);
+        m_bStop = true;
+    }
+    m_wake.notify_all();
+    if (m_writer.joinable())
+        m_writer.join();
+    std::vector<TarvelLogic::_EventInfo> rows;
+    {
+        std::lock_guard<std::mutex> lock(m_eventRowMutex);
+        rows.assign(std::make_move_iterator(m_pendingEventRows.begin()),
+                    std::make_move_iterator(m_pendingEventRows.end()));
+        m_pendingEventRows.clear();
+        m_bWriteAsked = false;
+    }
+    m_written.notify_all();
+    if (rows.empty())
+        return;
+    const int iRows = static_cast<int>(rows.size());
     // After shut-down the host's data manager is released: nothing takes them.
     if (!pDataManager) {
         KV_PRINT_LOG(trel::LOG_ERROR, "page shut down, %d rows dropped", iRows);
-        m_vecPendingEventRows.clear();
-        m_iRefusedEventFlushes = 0;
         return;
     }
-    if (pDataManager->BatchWriteAlarmInfo(m_vecPendingEventRows)) {
-        m_vecPendingEventRows.clear();
-        m_iRefusedEventFlushes = 0;
+    if (pDataManager->BatchWriteAlarmInfo(rows)) {
+        m_episode.Taken();
         return;
     }
-    ++m_iRefusedEventFlushes;
-    if (!bLastFlush && m_iRefusedEventFlushes < kMaxRefusedFlushes) {
-        KV_PRINT_LOG(trel::LOG_WARN, "BatchWriteAlarmInfo failed, %d rows kept for the next flush",
-                     iRows);
-        return;
+    KV_PRINT_LOG(trel::LOG_ERROR, "BatchWriteAlarmInfo failed at the last flush, %d rows dropped",
+                 iRows);
+}
+
+void EventRowStore::WriterLoop()
+{
+    std::unique_lock<std::mutex> lock(m_eventRowMutex);
+    for (;;) {
+        m_wake.wait(lock, [this] { return m_bStop || m_bWriteAsked; });
+        if (m_bStop)
+            break;
+        m_bWriteAsked = false;
+        std::vector<TarvelLogic::_EventInfo> batch(
+            std::make_move_iterator(m_pendingEventRows.begin()),
+            std::make_move_iterator(m_pendingEventRows.end()));
+        m_pendingEventRows.clear();
+        m_nInFlight = batch.size();
+        TarvelModel::VideoTalkDataManager *pDataManager = m_pDataManager;
+        lock.unlock();
+
+        bool bTaken = batch.empty();
+        if (!bTaken && !pDataManager) {
+            KV_PRINT_LOG(trel::LOG_ERROR, "page shut down, %d rows dropped",
+                         static_cast<int>(batch.size()));
+            bTaken = true;
+        }
+        if (!bTaken)
+            bTaken = pDataManager->BatchWriteAlarmInfo(batch);
+        if (bTaken)
+            m_episode.Taken();
+
+        lock.lock();
+        m_nInFlight = 0;
+        if (!bTaken) {
+            // Kept ahead of the rows taken meanwhile, for the next flush.
+            m_pendingEventRows.insert(m_pendingEventRows.begin(),
+                                      std::make_move_iterator(batch.begin()),
+                                      std::make_move_iterator(batch.end()));
+            DropOldestLocked();
+            const size_t nWaiting = m_pendingEventRows.size();
+            lock.unlock();
+            m_episode.Refused(nWaiting);
+            lock.lock();
+        }
+        m_written.notify_all();
     }
-    if (bLastFlush)
-        KV_PRINT_LOG(trel::LOG_ERROR,
-                     "BatchWriteAlarmInfo failed at the last flush, %d rows dropped", iRows);
-    else
-        KV_PRINT_LOG(trel::LOG_ERROR, "BatchWriteAlarmInfo failed %d times, %d rows dropped",
-                     m_iRefusedEventFlushes, iRows);
-    m_vecPendingEventRows.clear();
-    m_iRefusedEventFlushes = 0;
+    m_written.notify_all();
+}
+
+bool EventRowStore::WaitForWrites(int timeoutMs)
+{
+    std::unique_lock<std::mutex> lock(m_eventRowMutex);
+    return m_written.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                              [this] { return !m_bWriteAsked && m_nInFlight == 0; });
+}
+
+size_t EventRowStore::WaitingRows() const
+{
+    std::lock_guard<std::mutex> lock(m_eventRowMutex);
+    return m_pendingEventRows.size() + m_nInFlight;
+}
+
+void EventRowStore::SetFailureNotice(std::function<void()> notice)
+{
+    m_episode.SetNotice(std::move(notice));
 }

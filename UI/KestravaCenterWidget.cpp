@@ -155,6 +155,33 @@ KestravaCenterWidget::KestravaCenterWidget(QWidget *parent)
     m_refreshTimer.setInterval(0);
     connect(&m_refreshTimer, &QTimer::timeout, this, &KestravaCenterWidget::RefreshIfStale);
 
+    // The stores tell of refused writes on their writing threads; the
+    // operator hears of it on the GUI thread, once per run of refusals.
+    m_pendingEventRows.SetFailureNotice([this] {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                HostServiceTable::ShowNotification(
+                    QString(),
+                    tr("Access events cannot be saved to the database. They are kept and saved "
+                       "as soon as the database takes them again."),
+                    1);
+            },
+            Qt::QueuedConnection);
+    });
+    m_pendingRecords.SetFailureNotice([this] {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                HostServiceTable::ShowNotification(
+                    QString(),
+                    tr("Call records cannot be saved to the database. They are kept and saved "
+                       "as soon as the database takes them again."),
+                    1);
+            },
+            Qt::QueuedConnection);
+    });
+
     if (!checkFtpProcess())
         m_companion.Start();
 }
@@ -1908,6 +1935,11 @@ void KestravaCenterWidget::OnUpdateACSDataDB()
 void KestravaCenterWidget::FlushEventRows(bool bLastFlush)
 {
     m_pendingEventRows.Flush(m_pVideoTalkDataManager, bLastFlush);
+}
+
+bool KestravaCenterWidget::WaitForEventRowWrites(int timeoutMs)
+{
+    return m_pendingEventRows.WaitForWrites(timeoutMs);
 }
 
 // ---------------------------------------------------------------------------

@@ -110,6 +110,11 @@ public:
     int AddACSAlarmEventRow(const HostAlarmInfo &info);
     int GetEventInfoByType(int iCode, int iState, QString *pText, int *pListType, bool *pFlag);
 
+    // Waits until the event rows that the flushes handed to the database
+    // writer are written or refused (the writer is a thread of its own);
+    // false after timeoutMs.
+    bool WaitForEventRowWrites(int timeoutMs);
+
     // For a slot that has let events run (a nested loop, a modal question):
     // whether the page still exists and has not been shut down meanwhile, so
     // that the slot may go on. Says in the log why not.

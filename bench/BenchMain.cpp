@@ -5,7 +5,8 @@
 //   kestrava-bench [--sizes 100,1000,10000] [--repeats 5] [--ops-size 10000]
 //                  [--changes 21] [--flushes 7] [--calls 500]
 //                  [--event-rows 100,1000,10000] [--event-repeats 5]
-//                  [--timeout-s 600] [--only startup|ops] [--tiny]
+//                  [--storm-size 1000] [--storm-rate 8000] [--storm-seconds 10]
+//                  [--timeout-s 600] [--only startup|ops|storm] [--tiny]
 //
 // --tiny runs every measurement with a handful of stations (the test that
 // keeps the bench working). Beside each start-up size it measures the floor:
@@ -13,6 +14,7 @@
 
 #include "BenchFloor.h"
 #include "BenchScenarios.h"
+#include "BenchStorm.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -228,6 +230,19 @@ int runParent(const QCommandLineParser &args)
         std::fprintf(stderr, "bench: operations at %d stations\n", opsSize);
         runChild(opsArgs, QStringLiteral("ops."), timeoutS, results);
     }
+    const QString stormSize =
+        tiny ? QStringLiteral("30") : args.value(QStringLiteral("storm-size"));
+    const int stormRate = tiny ? 200 : args.value(QStringLiteral("storm-rate")).toInt();
+    const int stormSeconds = tiny ? 1 : args.value(QStringLiteral("storm-seconds")).toInt();
+    if (only.isEmpty() || only == QLatin1String("storm")) {
+        std::fprintf(stderr, "bench: access-event storm, %d events/s for %d s\n", stormRate,
+                     stormSeconds);
+        runChild({QStringLiteral("storm"), stormSize, QStringLiteral("--storm-rate"),
+                  QString::number(stormRate), QStringLiteral("--storm-seconds"),
+                  QString::number(stormSeconds), QStringLiteral("--timeout-s"),
+                  QString::number(timeoutS)},
+                 QStringLiteral("storm."), timeoutS, results);
+    }
 
     std::printf("Kestrava bench: build type %s, Qt %s, %s, %s platform, whole run %d s\n\n",
                 KESTRAVA_BENCH_BUILD_TYPE, qVersion(), qPrintable(QSysInfo::prettyProductName()),
@@ -291,6 +306,19 @@ int runParent(const QCommandLineParser &args)
                         .arg(group(rows)),
                     2);
     }
+    const QString storm =
+        QStringLiteral("event storm %1/s, %2 s").arg(group(stormRate)).arg(stormSeconds);
+    printSeries(results, QStringLiteral("storm.storm_gap_ms"),
+                storm + QStringLiteral(": GUI-thread gaps (ms)"), 2, true);
+    printSeries(results, QStringLiteral("storm.storm_ring_ms"),
+                storm + QStringLiteral(": invitation to ringing (ms)"), 3, true);
+    if (results.notes.contains(QStringLiteral("storm.storm_sent")))
+        printRow(storm + QStringLiteral(": events sent / rows stored"), QStringLiteral("-"),
+                 QStringLiteral("%1 / %2 (%3 repeated, %4 out of order)")
+                     .arg(group(results.notes.value(QStringLiteral("storm.storm_sent")).toInt()),
+                          group(results.notes.value(QStringLiteral("storm.storm_stored")).toInt()),
+                          results.notes.value(QStringLiteral("storm.storm_repeated")),
+                          results.notes.value(QStringLiteral("storm.storm_out_of_order"))));
     for (const QString &failure : qAsConst(results.failures))
         std::printf("\nfailed: %s\n", qPrintable(failure));
     std::fflush(stdout);
@@ -320,6 +348,14 @@ int runChildMode(const QCommandLineParser &args)
         options.timeoutMs = timeoutMs;
         return Bench::runOperations(options);
     }
+    if (mode == QLatin1String("storm")) {
+        Bench::StormOptions options;
+        options.stations = stations;
+        options.eventsPerSecond = args.value(QStringLiteral("storm-rate")).toInt();
+        options.seconds = args.value(QStringLiteral("storm-seconds")).toInt();
+        options.timeoutMs = timeoutMs;
+        return Bench::runStorm(options);
+    }
     return 1;
 }
 
@@ -347,9 +383,15 @@ int main(int argc, char *argv[])
          QStringLiteral("100,1000,10000")},
         {QStringLiteral("event-repeats"), QStringLiteral("Runs per event batch size."),
          QStringLiteral("n"), QStringLiteral("5")},
+        {QStringLiteral("storm-size"), QStringLiteral("Stations of the event storm."),
+         QStringLiteral("n"), QStringLiteral("1000")},
+        {QStringLiteral("storm-rate"), QStringLiteral("Access events per second in the storm."),
+         QStringLiteral("n"), QStringLiteral("8000")},
+        {QStringLiteral("storm-seconds"), QStringLiteral("Length of the storm."),
+         QStringLiteral("s"), QStringLiteral("10")},
         {QStringLiteral("timeout-s"), QStringLiteral("Longest start-up waited for."),
          QStringLiteral("s"), QStringLiteral("600")},
-        {QStringLiteral("only"), QStringLiteral("startup or ops."), QStringLiteral("part")},
+        {QStringLiteral("only"), QStringLiteral("startup, ops or storm."), QStringLiteral("part")},
         {QStringLiteral("tiny"), QStringLiteral("A handful of stations, to check the bench.")},
         {QStringLiteral("child"), QStringLiteral("Internal: run one measurement.")},
     });

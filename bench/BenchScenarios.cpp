@@ -364,6 +364,8 @@ int measureEventWrites(BenchSite &site, const OpsOptions &options)
             QElapsedTimer timer;
             timer.start();
             site.page()->OnUpdateACSDataDB();
+            // The page's writer thread writes the batch; until it has.
+            site.page()->WaitForEventRowWrites(60000);
             const double batchMs = msSince(timer);
             if (KestravaControl::eventBatches() != batchesBefore + 1) {
                 status = fail(QStringLiteral("the page wrote no batch"));

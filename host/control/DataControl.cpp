@@ -289,6 +289,44 @@ void setEventBatchFailAtRow(int row)
     state.batchFailAtRow = row;
 }
 
+void holdEventBatches(bool hold)
+{
+    DataState &state = DataState::instance();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    state.batchHold = hold;
+    state.batchHoldChanged.notify_all();
+}
+
+int heldEventBatches()
+{
+    DataState &state = DataState::instance();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    return state.batchesHeld;
+}
+
+bool waitForHeldEventBatch(int timeoutMs)
+{
+    return waitFor([] { return heldEventBatches() > 0; }, timeoutMs);
+}
+
+int personLookupsOnThisThread()
+{
+    DataState &state = DataState::instance();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    const auto it = state.personLookups.find(std::this_thread::get_id());
+    return it == state.personLookups.end() ? 0 : it->second;
+}
+
+int personLookups()
+{
+    DataState &state = DataState::instance();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    int count = 0;
+    for (const auto &entry : state.personLookups)
+        count += entry.second;
+    return count;
+}
+
 std::vector<std::string> dataQueries()
 {
     DataState &state = DataState::instance();

@@ -56,6 +56,16 @@ int eventBatches(); // BatchWriteAlarmInfo calls
 // Makes a batch fail when it reaches the row with this index (-1: never);
 // the batch then stores nothing.
 void setEventBatchFailAtRow(int row);
+// While held, each event batch waits on the writing thread until the hold is
+// released (at most ten seconds).
+void holdEventBatches(bool hold);
+int heldEventBatches(); // batches waiting at the hold now
+bool waitForHeldEventBatch(int timeoutMs = 5000);
+
+// Person look-ups (either form of GetPersonByID) made on the calling thread,
+// and on every thread, since the last reset.
+int personLookupsOnThisThread();
+int personLookups();
 
 // Query texts run through QueryVIDevNum and QueryPriorityRule, and the ids
 // given to DeleteDevForID.

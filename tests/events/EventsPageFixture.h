@@ -120,6 +120,14 @@ public:
     {
         return page->findChild<TarvelComponent::VideoIntercomTreeCtrl *>();
     }
+    // The flush of the event rows, as the flush timer makes it, and the wait
+    // for the page's database writer to have written (or been refused) them.
+    bool flushEventRows()
+    {
+        page->OnUpdateACSDataDB();
+        return page->WaitForEventRowWrites(5000);
+    }
+
     // One of the page's own timers by name ("eventFlushTimer",
     // "doorStateTimer"), for a test that makes its tick (TimerTicks'
     // FireTimer) instead of waiting its interval out.

@@ -201,7 +201,7 @@ private slots:
         QCOMPARE(shown.mid(1), QStringList({"Selected ACS Control", detail}));
         QCOMPARE(m_site->acsTable()->eventModel()->rowCount(), 0);
 
-        m_site->page->OnUpdateACSDataDB();
+        QVERIFY(m_site->flushEventRows());
         QTRY_COMPARE_WITH_TIMEOUT(KestravaControl::storedEvents().size(), size_t(2), 5000);
         const auto stored = KestravaControl::storedEvents();
         const QDateTime summary = QDateTime::fromString(shown.first(), kTimeFormat);
@@ -501,7 +501,7 @@ private slots:
         QCOMPARE(shown[0].section('|', 1), QStringLiteral("Garage/Door 2|Remote Close"));
         QCOMPARE(shown[1].section('|', 1), QStringLiteral("Garage/Door 1|Manage Close All Doors "));
 
-        m_site->page->OnUpdateACSDataDB();
+        QVERIFY(m_site->flushEventRows());
         QCOMPARE(KestravaControl::storedEvents().size(), size_t(2));
     }
 

@@ -382,6 +382,38 @@ private slots:
         QCOMPARE(made.first().strCardNumber, card);
     }
 
+    // The person name runs past the fields before it to its first zero byte
+    // or to the block's end: a long name is not cut to a fixed width, and
+    // what follows its zero byte is not part of it.
+    void longPersonNameIsReadWhole_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QByteArray>("after"); // bytes after the name, if any
+        QTest::newRow("100 bytes, zero after") << 100 << QByteArray("\0trailing", 9);
+        QTest::newRow("200 bytes, zero after") << 200 << QByteArray("\0", 1);
+        QTest::newRow("200 bytes to the block's end") << 200 << QByteArray();
+        QTest::newRow("64 bytes to the block's end") << 64 << QByteArray();
+    }
+
+    void longPersonNameIsReadWhole()
+    {
+        QFETCH(int, length);
+        QFETCH(QByteArray, after);
+        AlarmDetailSpec spec;
+        spec.cardNo = "12345678";
+        spec.text = "gate";
+        QByteArray name;
+        for (int i = 0; i < length; ++i)
+            name += char('a' + i % 26);
+        HostAlarmInfo info = KestravaControl::makeAcsEvent(148, 102, 1);
+        info.baDetail =
+            block(spec).left(int(offsetof(HostAlarmDetail, szPersonName))) + name + after;
+        const auto made = deliver(info);
+        QCOMPARE(made.size(), 1);
+        QCOMPARE(made.first().strBlockName, QString::fromLatin1(name));
+        QCOMPARE(made.first().strBlockText, QStringLiteral("gate"));
+    }
+
     void persons_data()
     {
         QTest::addColumn<int>("kind");

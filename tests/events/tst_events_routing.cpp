@@ -4,6 +4,7 @@
 #include "EventsPageFixture.h"
 
 #include <GalleryShot.h>
+#include <PluginHostControl.h>
 #include <SkinRows.h>
 
 #include <QAbstractButton>
@@ -78,15 +79,15 @@ class tst_EventsRouting : public QObject
                        m_site->acsTable()->eventModel()->item(0, 2)->text() == "marker";
             }))
             return false;
-        m_site->page->OnUpdateACSDataDB();
-        return true;
+        return m_site->flushEventRows();
     }
 
     // One tick of the page's flush timer, which runs every 2000 ms.
     bool flushTimerTicks()
     {
         QTimer *flush = m_site->pageTimer("eventFlushTimer");
-        return flush && flush->interval() == 2000 && FireTimer(flush);
+        return flush && flush->interval() == 2000 && FireTimer(flush) &&
+               m_site->page->WaitForEventRowWrites(5000);
     }
 
 private slots:
@@ -138,6 +139,70 @@ private slots:
         QCOMPARE(KestravaControl::eventBatches(), 1);
     }
 
+    // The person of the stored row is looked up on the host's listener
+    // thread, where the row is built: the GUI thread only lists and stores.
+    void storedPersonIsLookedUpOnTheHostThread_data()
+    {
+        QTest::addColumn<QString>("card");
+        QTest::addColumn<QString>("personCode");
+        QTest::addColumn<QString>("storedCard");
+        QTest::addColumn<QString>("personText");
+        QTest::addColumn<QString>("personName");
+        QTest::addColumn<int>("personType");
+        QTest::newRow("card of a known person") << "12345678"
+                                                << ""
+                                                << "12345678"
+                                                << "P0005"
+                                                << "Mara" << 2;
+        QTest::newRow("person code, card from the person") << ""
+                                                           << "PC-5"
+                                                           << "12345678"
+                                                           << "P0005"
+                                                           << "Mara" << 2;
+        QTest::newRow("card of nobody") << "87654321"
+                                        << ""
+                                        << "87654321"
+                                        << ""
+                                        << "" << 0;
+    }
+
+    void storedPersonIsLookedUpOnTheHostThread()
+    {
+        QFETCH(QString, card);
+        QFETCH(QString, personCode);
+        QFETCH(QString, storedCard);
+        QFETCH(QString, personText);
+        QFETCH(QString, personName);
+        QFETCH(int, personType);
+        TarvelModel::_PERSON person;
+        person.uPersonID = 5;
+        person.strPersonNo = "P0005";
+        person.strName = "Mara";
+        person.strCardNo = "12345678";
+        person.iPersonType = 2;
+        QVERIFY(KestravaControl::addPerson(person, QStringLiteral("PC-5")));
+        KestravaControl::AlarmDetailSpec spec;
+        spec.cardNo = card.toStdString();
+        spec.personCode = personCode.toStdString();
+        spec.readerNo = "1";
+        KestravaControl::deliverAcsEvent(
+            KestravaControl::makeAcsEvent(108, 102, 1, 1, QDateTime::currentDateTimeUtc(),
+                                          KestravaControl::makeAlarmDetail(spec)));
+        QTRY_COMPARE_WITH_TIMEOUT(m_site->acsTable()->eventModel()->rowCount(), 1, 5000);
+        QVERIFY(KestravaControl::personLookups() > 0);
+        const int hostLookups = KestravaControl::personLookups();
+
+        QVERIFY(m_site->flushEventRows());
+        QCOMPARE(KestravaControl::storedEvents().size(), size_t(1));
+        const TarvelLogic::_EventInfo stored = KestravaControl::storedEvents().front();
+        QCOMPARE(QString::fromStdString(stored.strCardNumber), storedCard);
+        QCOMPARE(QString::fromStdString(stored.strPersonText), personText);
+        QCOMPARE(QString::fromStdString(stored.strPersonName), personName);
+        QCOMPARE(stored.iPersonType, personType);
+        QCOMPARE(KestravaControl::personLookupsOnThisThread(), 0);
+        QCOMPARE(KestravaControl::personLookups(), hostLookups);
+    }
+
     // Events that come together are written together.
     void rowsAreWrittenInBatches()
     {
@@ -147,7 +212,7 @@ private slots:
         QVERIFY(flushTimerTicks());
         QCOMPARE(KestravaControl::storedEvents().size(), size_t(6));
         QVERIFY(KestravaControl::eventBatches() <= 2);
-        m_site->page->OnUpdateACSDataDB();
+        QVERIFY(m_site->flushEventRows());
         QCOMPARE(KestravaControl::storedEvents().size(), size_t(6));
     }
 
@@ -241,11 +306,11 @@ private slots:
 
     void flushWritesEachRowOnce()
     {
-        m_site->page->OnUpdateACSDataDB();
+        QVERIFY(m_site->flushEventRows());
         QCOMPARE(KestravaControl::eventBatches(), 0); // nothing waits: no host call
         QVERIFY(emitAndSettle({row(102, 104, 2)}));
         const int batches = KestravaControl::eventBatches();
-        m_site->page->OnUpdateACSDataDB();
+        QVERIFY(m_site->flushEventRows());
         QCOMPARE(KestravaControl::eventBatches(), batches);
         QCOMPARE(KestravaControl::storedEvents().size(), size_t(2));
     }
@@ -260,34 +325,58 @@ private slots:
         KestravaControl::setEventBatchFailAtRow(-1);
         QVERIFY(flushTimerTicks());
         QCOMPARE(KestravaControl::storedEvents().size(), size_t(2));
-        m_site->page->OnUpdateACSDataDB();
+        QVERIFY(m_site->flushEventRows());
         QCOMPARE(KestravaControl::storedEvents().size(), size_t(2));
     }
 
-    // Rows the host keeps refusing are given up after the third try, so the
-    // rows after them are stored again.
-    void refusedRowsAreDroppedAfterThreeTries()
+    // Rows the host refuses flush after flush (a full disk) are kept, in
+    // order, with the rows that come meanwhile, and stored once each when it
+    // takes them again. The operator is told once per run of refusals, and
+    // the print log says once that the writes fail and once that they work
+    // again.
+    void refusedRowsAreKeptUntilTheHostTakesThem()
     {
+        KestravaControl::clearNotifications();
         KestravaControl::setEventBatchFailAtRow(0);
-        QVERIFY(emitAndSettle({row(102, 103, 0)}));
-        m_site->page->OnUpdateACSDataDB();
-        m_site->page->OnUpdateACSDataDB();
-        QTRY_VERIFY_WITH_TIMEOUT(
-            [] {
-                for (const auto &line : KestravaControl::printLogLines())
-                    if (line.level == 6 && line.text.endsWith(QLatin1String("rows dropped")) &&
-                        line.source.endsWith(QLatin1String("UI/EventRowStore.cpp")) &&
-                        line.function.contains(QLatin1String("EventRowStore::Flush")))
-                        return true;
-                return false;
-            }(),
-            5000);
+        const int kRefusedFlushes = 5;
+        std::vector<int> expected;
+        for (int flush = 0; flush < kRefusedFlushes; ++flush) {
+            QVERIFY(emitAndSettle({row(102, 110 + flush, 2)}));
+            expected.push_back(110 + flush);
+            expected.push_back(markerRow().iEventType);
+        }
         QCOMPARE(KestravaControl::storedEvents().size(), size_t(0));
+        QVERIFY(KestravaControl::eventBatches() >= kRefusedFlushes);
 
         KestravaControl::setEventBatchFailAtRow(-1);
-        QVERIFY(emitAndSettle({row(102, 111, 2)}));
-        QVERIFY(storedHas(111));
-        QVERIFY(!storedHas(103));
+        QVERIFY(flushTimerTicks());
+        std::vector<int> stored;
+        for (const auto &r : KestravaControl::storedEvents())
+            stored.push_back(r.iEventType);
+        QCOMPARE(stored, expected);
+        QVERIFY(m_site->flushEventRows());
+        QCOMPARE(KestravaControl::storedEvents().size(), expected.size());
+
+        QTRY_COMPARE_WITH_TIMEOUT(KestravaControl::notifications().size(), 1, 5000);
+        const KestravaControl::Notification notice = KestravaControl::notifications().first();
+        QCOMPARE(notice.kind, KestravaControl::NotificationKind::Text);
+        QVERIFY2(notice.text.startsWith(QLatin1String("Access events cannot be saved")),
+                 qPrintable(notice.text));
+        const auto linesWith = [](const char *text) {
+            int count = 0;
+            for (const auto &line : KestravaControl::printLogLines())
+                count += line.text.contains(QLatin1String(text)) ? 1 : 0;
+            return count;
+        };
+        QCOMPARE(linesWith("the database refuses event rows"), 1);
+        QCOMPARE(linesWith("the database takes event rows again"), 1);
+
+        // The next run of refusals is told again.
+        KestravaControl::setEventBatchFailAtRow(0);
+        QVERIFY(emitAndSettle({row(102, 120, 2)}));
+        QTRY_COMPARE_WITH_TIMEOUT(KestravaControl::notifications().size(), 2, 5000);
+        QCOMPARE(linesWith("the database refuses event rows"), 2);
+        KestravaControl::setEventBatchFailAtRow(-1);
     }
 
     // Shut-down writes what waits; a second shut-down (the destructor's)
@@ -305,7 +394,7 @@ private slots:
     {
         QFETCH(bool, refused);
         QFETCH(size_t, stored);
-        m_site->page->OnUpdateACSDataDB();
+        QVERIFY(m_site->flushEventRows());
         KestravaControl::setEventBatchFailAtRow(refused ? 0 : -1);
         emitFromHostThread(m_site->page.get(), {row(102, 104, 2)});
         QTRY_COMPARE_WITH_TIMEOUT(m_site->acsTable()->eventModel()->rowCount(), 1, 5000);
@@ -337,7 +426,7 @@ private slots:
                 KestravaControl::makeAcsEvent(104, 102, 1));
         });
         QTRY_COMPARE_WITH_TIMEOUT(m_site->acsTable()->eventModel()->rowCount(), 1, 5000);
-        m_site->page->OnUpdateACSDataDB();
+        QVERIFY(m_site->flushEventRows());
         QCOMPARE(KestravaControl::storedEvents().size(), size_t(1));
         QCOMPARE(KestravaControl::storedEvents().front().iEventType, 104);
     }

@@ -40,6 +40,7 @@ private slots:
     void companionStartsOnlyWhenNoneRuns();
     void unreadableProcessListIsLoggedAndTakenAsNone();
     void destructorStopsOnlyTheCompanion();
+    void destructorStopsTheCompanionItStarted_data();
     void destructorStopsTheCompanionItStarted();
     void initFillsTheFilters();
     void initWithoutListDoesNothing();
@@ -148,19 +149,35 @@ void tst_PageLifecycle::destructorStopsOnlyTheCompanion()
     QCOMPARE(KestravaControl::fakeOs().terminatedPids(), (QList<int64_t>{100}));
 }
 
+// The pid the page's start gave is ended only while the companion's image
+// runs under it: once the companion has ended, the system may have given the
+// pid to another program, which is not the page's to end.
+void tst_PageLifecycle::destructorStopsTheCompanionItStarted_data()
+{
+    QTest::addColumn<QString>("image"); // what runs under the started pid; empty: nothing
+    QTest::addColumn<bool>("ended");
+    QTest::newRow("still the companion") << "/opt/host/xferd.exe" << true;
+    QTest::newRow("pid given to another program") << "/usr/bin/editor" << false;
+    QTest::newRow("pid given to a shell") << "/bin/sh" << false;
+    QTest::newRow("companion gone") << "" << false;
+}
+
 void tst_PageLifecycle::destructorStopsTheCompanionItStarted()
 {
+    QFETCH(QString, image);
+    QFETCH(bool, ended);
     HostSandbox host;
     auto page = std::make_unique<KestravaCenterWidget>();
     const QList<KestravaControl::StartedProgram> started =
         KestravaControl::fakeOs().startedPrograms();
     QCOMPARE(started.size(), 1);
-    // The started program runs under another image name (a script's shell).
     const int64_t pid = started.first().pid;
-    KestravaControl::fakeOs().addProcess(pid, "/bin/sh");
+    if (!image.isEmpty())
+        KestravaControl::fakeOs().addProcess(pid, image);
     KestravaControl::fakeOs().addProcess(pid + 1, "/bin/sh");
     page.reset();
-    QCOMPARE(KestravaControl::fakeOs().terminatedPids(), (QList<int64_t>{pid}));
+    QCOMPARE(KestravaControl::fakeOs().terminatedPids(),
+             ended ? QList<int64_t>{pid} : QList<int64_t>{});
 }
 
 void tst_PageLifecycle::initFillsTheFilters()

@@ -1,17 +1,24 @@
 // The call records on their way to the host database, with the database
 // slow or refusing: keeping a record never waits for a write, a refused
-// record waits in its place for the next drain, one refused too often is
-// given up with an error log that names it, and shut-down tries once more.
+// record waits in its place for the next drains until the database takes it,
+// past the bound the oldest are given up with an error log that names them,
+// the operator is told once per run of refusals, and shut-down tries once
+// more.
 #include "PageTestSite.h"
 
+#include <HostSandbox.h>
+
+#include <PluginHostControl.h>
 #include <SystemControl.h>
 
 #include "CVIRecordModel.h"
 #include "CVIRecordTableView.h"
+#include "CallRecordQueue.h"
 
 #include <QScopeGuard>
 #include <QtTest>
 
+#include <atomic>
 #include <thread>
 
 using namespace PageTest;
@@ -25,7 +32,9 @@ class tst_PageRecordStore : public QObject
 private slots:
     void keepingARecordDoesNotWaitForAWrite();
     void refusedRecordsWaitInOrder();
-    void recordRefusedTooOftenIsGivenUp();
+    void recordsRefusedDrainAfterDrainAreKept();
+    void oldestRecordsGoPastTheBound_data();
+    void oldestRecordsGoPastTheBound();
     void shutDownTriesOnceMore_data();
     void shutDownTriesOnceMore();
 };
@@ -142,38 +151,81 @@ void tst_PageRecordStore::refusedRecordsWaitInOrder()
         QCOMPARE(errorsNaming(begin), 0);
 }
 
-// A record refused at drain after drain is given up, with an error log that
-// names it; the records after it are written.
-void tst_PageRecordStore::recordRefusedTooOftenIsGivenUp()
+// A database that refuses drain after drain (a full disk) loses nothing: the
+// records wait, in order, with those kept meanwhile, and are written once
+// each when it takes them again. The operator is told once, and the print
+// log says once that the writes fail and once that they work again.
+void tst_PageRecordStore::recordsRefusedDrainAfterDrainAreKept()
 {
     Site site;
     QVERIFY(site.isReady());
+    KestravaControl::clearNotifications();
     KestravaControl::setCallRecordWritesFail(true);
     site.page->OnSaveVIRecord(record(8200), true);
     site.page->OnSaveVIRecord(record(8201, kVilla), true);
-    // The third refusal gives it up.
     drainTimes(3);
-    QCOMPARE(errorsNaming(8200), 1);
+    site.page->OnSaveVIRecord(record(8202), true);
+    drainTimes(3);
+    QVERIFY(KestravaControl::callRecordWrites() >= 6);
+    QVERIFY(Site::storedRecords().empty());
     KestravaControl::setCallRecordWritesFail(false);
 
-    QVERIFY(waitForStoredRecords(1));
-    site.page->OnSaveVIRecord(record(8202), true);
-    QVERIFY(waitForStoredRecords(2));
-    QCOMPARE(storedBegins(), (QVector<int64_t>{8201, 8202}));
-    QCOMPARE(errorsNaming(8200), 1);
-    QCOMPARE(errorsNaming(8201), 0);
+    QVERIFY(waitForStoredRecords(3));
+    site.page->OnSaveVIRecord(record(8203), true);
+    QVERIFY(waitForStoredRecords(4));
+    QCOMPARE(storedBegins(), (QVector<int64_t>{8200, 8201, 8202, 8203}));
+    for (int64_t begin = 8200; begin <= 8203; ++begin)
+        QCOMPARE(errorsNaming(begin), 0);
+
+    QTRY_COMPARE_WITH_TIMEOUT(KestravaControl::notifications().size(), 1, 5000);
+    QVERIFY2(KestravaControl::notifications().first().text.startsWith(
+                 QLatin1String("Call records cannot be saved")),
+             qPrintable(KestravaControl::notifications().first().text));
+    int failing = 0;
+    int recovered = 0;
     for (const KestravaControl::PrintLogLine &line : KestravaControl::printLogLines()) {
-        if (!line.text.contains(QStringLiteral("begun 8200")))
-            continue;
-        QVERIFY2(line.text.contains(QStringLiteral("device 11 \"Gate A\"")), qPrintable(line.text));
-        // The line names the place that dropped it, with an empty tag.
-        QVERIFY2(line.source.endsWith(QStringLiteral("UI/CallRecordQueue.cpp")),
-                 qPrintable(line.source));
-        QVERIFY(line.line > 0);
-        QVERIFY2(line.function.contains(QStringLiteral("CallRecordQueue::Drain")),
-                 qPrintable(line.function));
-        QVERIFY(line.tag.isEmpty());
+        failing += line.text.contains(QLatin1String("the database refuses call records"));
+        recovered += line.text.contains(QLatin1String("the database takes call records again"));
     }
+    QCOMPARE(failing, 1);
+    QCOMPARE(recovered, 1);
+}
+
+void tst_PageRecordStore::oldestRecordsGoPastTheBound_data()
+{
+    QTest::addColumn<int>("kept");
+    QTest::addColumn<QVector<int64_t>>("stored");
+    QTest::newRow("under the bound") << 2 << QVector<int64_t>{8400, 8401};
+    QTest::newRow("at the bound") << 4 << QVector<int64_t>{8400, 8401, 8402, 8403};
+    QTest::newRow("past the bound") << 7 << QVector<int64_t>{8403, 8404, 8405, 8406};
+}
+
+// The queue alone, with a bound of four: records kept while the database
+// refuses stay up to the bound; past it the oldest go, each named in an error
+// line, and the rest are written in order when the database takes them.
+void tst_PageRecordStore::oldestRecordsGoPastTheBound()
+{
+    QFETCH(int, kept);
+    QFETCH(QVector<int64_t>, stored);
+    HostSandbox host;
+    CallRecordQueue queue(4);
+    std::atomic<int> notices{0};
+    queue.SetFailureNotice([&notices] { ++notices; });
+    KestravaControl::setCallRecordWritesFail(true);
+    for (int i = 0; i < kept; ++i) {
+        queue.Enqueue(record(8400 + i));
+        queue.Drain(false);
+    }
+    QCOMPARE(queue.WaitingRecords(), size_t(stored.size()));
+    QCOMPARE(notices.load(), 1);
+    for (int i = 0; i < kept; ++i)
+        QCOMPARE(errorsNaming(8400 + i), stored.contains(8400 + i) ? 0 : 1);
+
+    KestravaControl::setCallRecordWritesFail(false);
+    queue.Drain(false);
+    QCOMPARE(storedBegins(), stored);
+    QCOMPARE(queue.WaitingRecords(), size_t(0));
+    QCOMPARE(notices.load(), 1);
 }
 
 void tst_PageRecordStore::shutDownTriesOnceMore_data()

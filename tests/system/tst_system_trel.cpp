@@ -53,9 +53,10 @@ private slots:
         QVERIFY(written[1].contains("<ACS>"));
     }
 
-    // Texts from outside (device names) cannot end their line in the file or
-    // forge another one: control characters are written as escapes, and the
-    // lines in memory keep the text as given.
+    // Texts from outside (device names) cannot end their line in the file,
+    // forge another one or reorder it on screen: control characters and the
+    // bidirectional controls are written as escapes, and the lines in memory
+    // keep the text as given.
     void printLogEscapesControlCharacters_data()
     {
         QTest::addColumn<QString>("text");
@@ -69,6 +70,19 @@ private slots:
             << QStringLiteral("a") + QChar(0x85) + QStringLiteral("b") << QByteArray("a\\x85b");
         QTest::newRow("line separator")
             << QStringLiteral("a") + QChar(0x2028) + QStringLiteral("b") << QByteArray("a\\u2028b");
+        QTest::newRow("right-to-left override")
+            << QStringLiteral("Gate") + QChar(0x202e) + QStringLiteral("1 roD")
+            << QByteArray("Gate\\u202e1 roD");
+        QTest::newRow("embeddings and pop")
+            << QChar(0x202a) + QStringLiteral("a") + QChar(0x202b) + QStringLiteral("b") +
+                   QChar(0x202c) + QChar(0x202d)
+            << QByteArray("\\u202aa\\u202bb\\u202c\\u202d");
+        QTest::newRow("isolates") << QChar(0x2066) + QStringLiteral("a") + QChar(0x2067) +
+                                         QChar(0x2068) + QStringLiteral("b") + QChar(0x2069)
+                                  << QByteArray("\\u2066a\\u2067\\u2068b\\u2069");
+        // The characters next to the two ranges are no controls of that kind.
+        const QString neighbours = QString(QChar(0x202f)) + QChar(0x2065) + QChar(0x206a);
+        QTest::newRow("neighbours of the ranges") << neighbours << neighbours.toUtf8();
         QTest::newRow("plain") << QStringLiteral("Gate 1 / Door 2")
                                << QByteArray("Gate 1 / Door 2");
     }

@@ -3,6 +3,8 @@
 #include "DataState.h"
 #include "KvPluginAPI/ServiceRegistry.h"
 
+#include <thread>
+
 namespace TarvelModel {
 
 namespace {
@@ -25,10 +27,11 @@ ACSUserDataManager *ACSUserDataManager::GetInstance()
 bool ACSUserDataManager::GetPersonByID(const QString &cardNo, uint &personID, QString &personText)
 {
     personID = 0;
-    if (cardNo.isEmpty())
-        return false;
     DataState &state = DataState::instance();
     std::lock_guard<std::mutex> lock(state.mutex);
+    ++state.personLookups[std::this_thread::get_id()];
+    if (cardNo.isEmpty())
+        return false;
     for (const auto &entry : state.persons) {
         const _PERSON &person = entry.second;
         bool holds = person.strCardNo == cardNo;
@@ -47,6 +50,7 @@ bool ACSUserDataManager::GetPersonByID(uint personID, _PERSON &person, bool with
 {
     DataState &state = DataState::instance();
     std::lock_guard<std::mutex> lock(state.mutex);
+    ++state.personLookups[std::this_thread::get_id()];
     const auto it = state.persons.find(personID);
     if (personID == 0 || it == state.persons.end())
         return false;

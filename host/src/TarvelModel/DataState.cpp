@@ -19,6 +19,9 @@ void DataState::reset()
     recordWrites = 0;
     batchFailAtRow = -1;
     batches = 0;
+    batchHold = false;
+    batchHoldChanged.notify_all();
+    personLookups.clear();
     queries.clear();
     deletedDevNums.clear();
     buildings.clear();

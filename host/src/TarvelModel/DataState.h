@@ -10,6 +10,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 // GetInstance and UnInstance calls of one data singleton.
@@ -61,6 +62,12 @@ public:
     // Event batches: the row index at which a batch fails, -1 never.
     int batchFailAtRow = -1;
     int batches = 0;
+    // While set, each batch waits for its release, as a record write does.
+    bool batchHold = false;
+    int batchesHeld = 0;
+    std::condition_variable batchHoldChanged;
+    // Person look-ups (either form of GetPersonByID), by calling thread.
+    std::map<std::thread::id, int> personLookups;
     std::vector<std::string> queries; // SQL texts run through the query operations
     std::vector<int64_t> deletedDevNums;
 

@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <chrono>
+
 namespace TarvelModel {
 
 namespace {
@@ -145,8 +147,16 @@ bool VideoTalkDataManager::BatchWriteAlarmInfo(std::vector<TarvelLogic::_EventIn
     int failAt = -1;
     {
         DataState &state = DataState::instance();
-        std::lock_guard<std::mutex> lock(state.mutex);
+        std::unique_lock<std::mutex> lock(state.mutex);
         ++state.batches;
+        // A batch the control API holds up, until it lets go (at most ten
+        // seconds, so that a forgotten hold cannot hang a test).
+        if (state.batchHold) {
+            ++state.batchesHeld;
+            state.batchHoldChanged.wait_for(lock, std::chrono::seconds(10),
+                                            [&state] { return !state.batchHold; });
+            --state.batchesHeld;
+        }
         failAt = state.batchFailAtRow;
     }
     QSqlDatabase db = HostDatabase::connection();

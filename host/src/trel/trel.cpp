@@ -72,16 +72,25 @@ QString textOf(const char *text)
     return text ? QString::fromUtf8(text) : QString();
 }
 
+// Characters that reorder the text around them on screen: the embedding,
+// override and isolate controls.
+bool isBidiControl(ushort code)
+{
+    return (code >= 0x202a && code <= 0x202e) || (code >= 0x2066 && code <= 0x2069);
+}
+
 // A text as the log file takes it: control characters (line breaks among
-// them) and the line and paragraph separators written as escapes, so that a
-// text from outside (a device name) cannot end its line or forge another.
+// them), the line and paragraph separators and the bidirectional controls
+// written as escapes, so that a text from outside (a device name) cannot end
+// its line, forge another or reorder it on screen.
 QByteArray escapedForFile(const QString &text)
 {
     QString out;
     out.reserve(text.size());
     for (const QChar c : text) {
         const ushort code = c.unicode();
-        if (c.category() != QChar::Other_Control && code != 0x2028 && code != 0x2029) {
+        if (c.category() != QChar::Other_Control && code != 0x2028 && code != 0x2029 &&
+            !isBidiControl(code)) {
             out += c;
             continue;
         }
