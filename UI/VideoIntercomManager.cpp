@@ -210,8 +210,11 @@ VideoIntercomManager::VideoIntercomManager(QObject *parent)
 
 VideoIntercomManager::~VideoIntercomManager()
 {
-    if (m_pServerCore)
+    if (m_pServerCore) {
         m_pServerCore->delVICallCallBack(this);
+        // The number reports as well: none may reach an engine that is gone.
+        m_pServerCore->setOperateNumCallBack(nullptr, this);
+    }
     stop();
     // stop() has ended the talk, so a set-up still inside the SDK's
     // StartTalk returns soon; it still uses the user agent, the mutex and

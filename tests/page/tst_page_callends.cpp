@@ -21,6 +21,8 @@ private slots:
     void answerReachesOnlyTheClickedRing_data();
     void answerReachesOnlyTheClickedRing();
     void refusedAnswerDeclinesTheInvitation();
+    void answerToAStationGoneOfflineDeclinesIt();
+    void shutDownWhileItRingsLeavesItsRecord();
     void ringingDeviceInvitingAgainKeepsItsRing();
     void serverReportAndNextCall_data();
     void serverReportAndNextCall();
@@ -203,6 +205,60 @@ void tst_PageCallEnds::refusedAnswerDeclinesTheInvitation()
     QVERIFY(ringing(site, kVilla));
     QMetaObject::invokeMethod(site.popup(), "onQuickAcceptVIClicked");
     QVERIFY(waitFor([&] { return site.talkWindow() && site.talkWindow()->isTalkEstablished(); }));
+}
+
+// The station goes offline while the operator's answer is being handled
+// (its state reaches the page once the ring has stopped): the answer fails,
+// and like a refused one it declines the invitation; the call is one record.
+void tst_PageCallEnds::answerToAStationGoneOfflineDeclinesIt()
+{
+    Site site;
+    QVERIFY(site.isReady());
+    QVERIFY(site.waitForPopup());
+    Sdk::setReportHandledCalls(true);
+    QVERIFY(Sdk::deviceInvites(numberOf(kGate)));
+    QVERIFY(ringing(site, kGate));
+
+    // Runs in the answer's first event pass; the state it sends comes in a
+    // later one.
+    QMetaObject::invokeMethod(
+        site.page, [] { KestravaControl::setDeviceOnline(kGate, false); }, Qt::QueuedConnection);
+    site.page->OnAcceptVIClicked(kGate);
+    QCOMPARE(Sdk::callCount(QStringLiteral("AcceptTalk")), 0);
+    QCOMPARE(Site::rejectReasonsFor(kGate), QVector<int>{Corvex::RejectReason_Busy});
+    QVERIFY(Sdk::pendingInvitations().isEmpty());
+    QCOMPARE(Site::notices(), QStringList{QStringLiteral("Accept video intercom failed!")});
+    QVERIFY(idle(site));
+
+    QVERIFY(storeMarker());
+    const auto records = Site::storedRecords();
+    QCOMPARE(records.size(), size_t(2));
+    QCOMPARE(records.front().nDevUniqueID, kGate);
+    QCOMPARE(records.front().emStatus, TarvelModel::VIStatus_Reject);
+}
+
+// The host unloads the page while a station rings: the ring is given up
+// (declined as busy), and the call leaves its one missed record, stored by
+// the shut-down's last write, though the server's report can no longer
+// reach the page.
+void tst_PageCallEnds::shutDownWhileItRingsLeavesItsRecord()
+{
+    Site site;
+    QVERIFY(site.isReady());
+    QVERIFY(site.waitForPopup());
+    Sdk::setReportHandledCalls(true);
+    QVERIFY(Sdk::deviceInvites(numberOf(kGate)));
+    QVERIFY(ringing(site, kGate));
+
+    site.page->UnInit();
+    QCOMPARE(Site::rejectReasonsFor(kGate), QVector<int>{Corvex::RejectReason_Busy});
+    QVERIFY(Sdk::pendingInvitations().isEmpty());
+    Site::settle();
+    const auto records = Site::storedRecords();
+    QCOMPARE(records.size(), size_t(1));
+    QCOMPARE(records.front().nDevUniqueID, kGate);
+    QCOMPARE(records.front().emStatus, TarvelModel::VIStatus_Missed);
+    QCOMPARE(QString::fromStdString(records.front().strDevName), QStringLiteral("Gate A"));
 }
 
 // A second invitation of the device that rings leaves its ring alone (the
