@@ -325,7 +325,8 @@ void tst_PageDevices::pageChosenWhileARefreshWaits_data()
     QTest::addColumn<int64_t>("first"); // the first station of that page
     QTest::newRow("next") << "btnNext" << QString() << 2 << int64_t(216);
     QTest::newRow("last") << "btnLast" << QString() << 3 << int64_t(236);
-    QTest::newRow("go to 2") << "btnGo" << "2" << 2 << int64_t(216);
+    QTest::newRow("go to 2") << "btnGo"
+                             << "2" << 2 << int64_t(216);
 }
 
 // A station's report has asked for a refresh, and in the same event pass the
