@@ -267,6 +267,7 @@ void KestravaCenterWidget::Init(ResourceManagerList *pResourceManagerList)
     if (!pResourceManagerList)
         return;
     m_bShutDown = false;
+    m_bServerReportsOver = false;
     ++m_iInitCount;
     setProperty("kestravaInitCount", m_iInitCount);
 
@@ -589,7 +590,10 @@ void KestravaCenterWidget::UnInit()
     }
     if (bRunning)
         QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    m_bServerReportsOver = true;
 
+    // A call that still rings is given up; its missed record is the page's
+    // own (see FileVIRecord), since the server's report no longer reaches it.
     if (m_iRingDevUniqueID != 0) {
         OnCancelTalk(m_iRingDevUniqueID, true, Corvex::RejectReason_Busy,
                      TarvelModel::VIStatus_Missed);
@@ -870,7 +874,14 @@ void KestravaCenterWidget::OnPerPage(int nCount)
 
 void KestravaCenterWidget::OnPage(int nPage)
 {
-    RefreshIfStale();
+    // A waiting refresh sets the pager back to page 1. The operator's click
+    // wins: the pager goes back to the page chosen (the last one when the
+    // refresh left fewer pages), and the panel shows the page the pager has.
+    if (m_bShownDevicesStale) {
+        OnFilterChanged();
+        ui->wgtPageManager->SetCurPage(nPage);
+        nPage = ui->wgtPageManager->GetCurPage();
+    }
     ShowPage(ui->wgtPageManager->GetNumPerPage(), nPage);
 }
 
@@ -998,6 +1009,9 @@ void KestravaCenterWidget::OnSipNumOperate(const Corvex::tagSIP_NUMADNDEV_INFO &
 
 void KestravaCenterWidget::OnOperateNumChanage(const Corvex::tagSIP_NUMADNDEV_INFO &struParam)
 {
+    // A report still queued when UnInit ran must not bring the page back.
+    if (IsShutDown(Q_FUNC_INFO))
+        return;
     const auto emitDeleted = [this, &struParam] {
         TarvelLogic::IDeviceManager *pDeviceManager = DeviceManager();
         const int iType =
@@ -1023,6 +1037,8 @@ void KestravaCenterWidget::OnOperateNumChanage(const Corvex::tagSIP_NUMADNDEV_IN
 void KestravaCenterWidget::OnDealWithUpdateDevFinishResponse(int64_t devUniqueID,
                                                              Corvex::EM_SIPDEV_TYPE emDevType)
 {
+    if (IsShutDown(Q_FUNC_INFO))
+        return;
     if (!m_devices.Find(devUniqueID)) {
         const HostDevicePtr pDevice = AcquireHostDevice(DeviceManager(), devUniqueID);
         if (!pDevice)
@@ -1281,23 +1297,32 @@ void KestravaCenterWidget::OnAcceptVIClicked(const int64_t devUniqueID)
         SaveLocalVIRecord(devUniqueID, m_callStartTime, m_strCallDevName,
                           TarvelModel::VIStatus_Failed);
         GiveCallUp();
+        DeclineUnanswered(devUniqueID);
         Notify(strFailed);
         qCWarning(lcKestrava, "video intercom's device not online");
         return;
     }
-    if (!CreateTalkDialog(devUniqueID, strFailed))
+    if (!CreateTalkDialog(devUniqueID, strFailed)) {
+        DeclineUnanswered(devUniqueID);
         return;
+    }
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     if (!StillRunning(self, Q_FUNC_INFO))
         return;
     // The talk window may have gone while events ran (the call ended).
     if (!m_pTalkDialog || !m_pTalkDialog->acceptVideoIntercom()) {
         FailTalkSetUp(strFailed);
-        // The invitation still stands: declined, the station stops calling
-        // a PC that has gone idle.
-        if (m_pVideoIntercomManager)
-            m_pVideoIntercomManager->RejectTalk(devUniqueID, Corvex::RejectReason_Busy);
+        DeclineUnanswered(devUniqueID);
     }
+}
+
+// An answer that failed leaves the invitation standing: declined, the station
+// stops calling a PC that has gone idle, and the server's report of the
+// declined call is its one record.
+void KestravaCenterWidget::DeclineUnanswered(int64_t devUniqueID)
+{
+    if (m_pVideoIntercomManager)
+        m_pVideoIntercomManager->RejectTalk(devUniqueID, Corvex::RejectReason_Busy);
 }
 
 bool KestravaCenterWidget::CreateTalkDialog(int64_t devUniqueID, const QString &strFailed)
@@ -1525,6 +1550,11 @@ void KestravaCenterWidget::OnAddCallInfo(const int64_t nFromDevID, const bool bO
                                          const int nStartTime, const int nTime,
                                          TarvelModel::VIStatus emType)
 {
+    // From this point of UnInit on the page keeps its own records of the
+    // calls it ends (see FileVIRecord); a report still queued would be a
+    // second one.
+    if (m_bServerReportsOver)
+        return;
     const HostDevicePtr pDevice = AcquireHostDevice(DeviceManager(), nFromDevID);
     if (!pDevice)
         return;
@@ -1553,10 +1583,12 @@ void KestravaCenterWidget::FileVIRecord(const TarvelModel::VIRecordInfo &viRecIn
     // was established; the server's reports are kept for the rest. A report
     // with bOrvan is of a call that a device placed to the PC, whatever call
     // the page holds when it comes: a successful one has the talk window's
-    // record already.
+    // record already. From UnInit on, the server's report of a call the page
+    // ends no longer comes: the page's own record is kept instead.
     bool bKeep = true;
     if (!bServer)
-        bKeep = bOutgoing || viRecInfo.emStatus == TarvelModel::VIStatus_Success;
+        bKeep = bOutgoing || viRecInfo.emStatus == TarvelModel::VIStatus_Success ||
+                m_bServerReportsOver;
     else
         bKeep = !(viRecInfo.emStatus == TarvelModel::VIStatus_Success && bOrvan);
     if (!bKeep)

@@ -261,6 +261,7 @@ private:
     // Call routing.
     bool CreateTalkDialog(int64_t devUniqueID, const QString &strFailed);
     void FailTalkSetUp(const QString &strNotice);
+    void DeclineUnanswered(int64_t devUniqueID);
     void TakeCallInHand(int64_t devUniqueID);
     void GiveCallUp();
     void StartRinging(int64_t devUniqueID);
@@ -333,4 +334,7 @@ private:
     int m_iInitCount = 0;
     CompanionProcess m_companion;
     bool m_bShutDown = false; // UnInit has run (since the last Init)
+    // UnInit has let the last queued reports in: the page's own record of a
+    // call it ends from then on is the call's one, later reports are dropped.
+    bool m_bServerReportsOver = false;
 };

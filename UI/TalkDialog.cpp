@@ -268,10 +268,14 @@ bool TalkDialog::startVideoIntercom()
     // to it only after the engine has gone.
     const std::shared_ptr<VideoIntercomManager::Guard> pEngineGuard = pIntercomManager->guard();
     void *const pUser = this;
-    QFuture<bool> future = m_futureWaiter.start([pEngineGuard, iDevUniqueID, pUser] {
-        const VideoIntercomManager::Pass engine(pEngineGuard);
-        return engine && engine->startTalk(iDevUniqueID, &TalkDialog::mediaDataCallback, pUser);
-    });
+    // The window's hang-up gives the set-up up even before the set-up has
+    // reached the engine.
+    QFuture<bool> future = m_futureWaiter.start(
+        [pEngineGuard, iDevUniqueID, pUser](const TalkFutureWaiter::GivenUp &bGivenUp) {
+            const VideoIntercomManager::Pass engine(pEngineGuard);
+            return engine && engine->startTalkUnlessGivenUp(
+                                 iDevUniqueID, &TalkDialog::mediaDataCallback, pUser, bGivenUp);
+        });
 
     // Every slot of the window and of the page may run in here, the
     // operator's close included; the window, or the page's engine, may even

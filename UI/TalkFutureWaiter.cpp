@@ -13,13 +13,14 @@ TalkFutureWaiter::~TalkFutureWaiter()
 {
     if (!m_watcher.isFinished()) {
         cancel();
-        m_watcher.waitForFinished();
+        if (mustWait())
+            m_watcher.waitForFinished();
     }
     // The watcher goes with us and can no longer end the wait.
     m_wait->loop.quit();
 }
 
-QFuture<bool> TalkFutureWaiter::start(std::function<bool()> setUp)
+QFuture<bool> TalkFutureWaiter::start(std::function<bool(const GivenUp &bGivenUp)> setUp)
 {
     const std::shared_ptr<SetUpState> state = std::make_shared<SetUpState>();
     m_setUp = state;
@@ -31,7 +32,12 @@ QFuture<bool> TalkFutureWaiter::start(std::function<bool()> setUp)
                     return false;
                 state->bBegun = true;
             }
-            return setUp();
+            return setUp([state] {
+                QMutexLocker locker(&state->mutex);
+                if (!state->bAbandoned)
+                    state->bCommitted = true;
+                return state->bAbandoned;
+            });
         });
     m_watcher.setFuture(future);
     return future;
@@ -64,11 +70,21 @@ void TalkFutureWaiter::cancel()
     m_wait->loop.quit();
 }
 
+bool TalkFutureWaiter::mustWait() const
+{
+    if (!m_setUp)
+        return false;
+    QMutexLocker locker(&m_setUp->mutex);
+    return m_setUp->bBegun && m_setUp->bCommitted;
+}
+
 bool TalkFutureWaiter::finishWaiting()
 {
     if (!m_wait->bWaiting)
         return false;
     cancel();
+    if (!mustWait())
+        return false;
     m_watcher.waitForFinished();
     const QFuture<bool> future = m_watcher.future();
     return future.resultCount() > 0 && future.result();

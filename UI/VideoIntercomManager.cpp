@@ -210,8 +210,11 @@ VideoIntercomManager::VideoIntercomManager(QObject *parent)
 
 VideoIntercomManager::~VideoIntercomManager()
 {
-    if (m_pServerCore)
+    if (m_pServerCore) {
         m_pServerCore->delVICallCallBack(this);
+        // The number reports as well: none may reach an engine that is gone.
+        m_pServerCore->setOperateNumCallBack(nullptr, this);
+    }
     stop();
     // stop() has ended the talk, so a set-up still inside the SDK's
     // StartTalk returns soon; it still uses the user agent, the mutex and
@@ -423,10 +426,12 @@ void VideoIntercomManager::onClientStateChanage(int64_t devUniqueID, bool isOnli
 
 // ---- Talk operations ------------------------------------------------------
 
-void VideoIntercomManager::setCurrentTalk(int64_t devUniqueID, const void *pSipTalkClient)
+void VideoIntercomManager::setCurrentTalk(int64_t devUniqueID, const void *pSipTalkClient,
+                                          SetUp *pSetUp)
 {
     m_iCurTalkDevUniqueID.store(devUniqueID);
     m_pCurTalkClient.store(pSipTalkClient);
+    m_pCurTalkSetUp = pSetUp;
 }
 
 void VideoIntercomManager::clearCurrentTalk()
@@ -434,8 +439,21 @@ void VideoIntercomManager::clearCurrentTalk()
     setCurrentTalk(0, nullptr);
 }
 
+void VideoIntercomManager::forgetSetUpLocked(SetUp *pSetUp)
+{
+    m_vecSetUps.erase(std::remove(m_vecSetUps.begin(), m_vecSetUps.end(), pSetUp),
+                      m_vecSetUps.end());
+}
+
 bool VideoIntercomManager::startTalk(int64_t devUniqueID, Corvex::MediaDataCallBack pCallback,
                                      void *pUser)
+{
+    return startTalkUnlessGivenUp(devUniqueID, pCallback, pUser, GivenUp());
+}
+
+bool VideoIntercomManager::startTalkUnlessGivenUp(int64_t devUniqueID,
+                                                  Corvex::MediaDataCallBack pCallback, void *pUser,
+                                                  const GivenUp &bGivenUp)
 {
     // First of the locals, so that it goes last: the set-up has then left
     // the engine.
@@ -444,6 +462,8 @@ bool VideoIntercomManager::startTalk(int64_t devUniqueID, Corvex::MediaDataCallB
         qCWarning(lcKestrava, "Q_NULLPTR == m_pSipTalkCore");
         return false;
     }
+    SetUp setUp;
+    setUp.devUniqueID = devUniqueID;
     const void *pHandle = nullptr;
     {
         QMutexLocker locker(&m_mutex);
@@ -461,34 +481,62 @@ bool VideoIntercomManager::startTalk(int64_t devUniqueID, Corvex::MediaDataCallB
             return false;
         }
         pHandle = pClient->pSipTalkClient;
+        // From here a hang-up for the device reaches this set-up.
+        m_vecSetUps.push_back(&setUp);
     }
+    const auto givenUp = [&setUp, &bGivenUp] { return setUp.bHungUp || (bGivenUp && bGivenUp()); };
 
     std::string strPeerNum;
     if (m_pServerCore)
         m_pServerCore->GetNumForDevId(devUniqueID, strPeerNum);
+    QMutexLocker locker(&m_mutex);
     if (strPeerNum.empty()) {
+        forgetSetUpLocked(&setUp);
+        locker.unlock();
         qCWarning(lcKestrava, "device has no doornumber");
         return false;
     }
-
-    {
-        QMutexLocker locker(&m_mutex);
-        setCurrentTalk(devUniqueID, pHandle);
+    if (givenUp() || m_mapClients.empty()) {
+        // Hung up (or the engine stopped) before the device was rung.
+        forgetSetUpLocked(&setUp);
+        locker.unlock();
+        qCWarning(lcKestrava, "start talk given up before the call was placed");
+        return false;
     }
+    setCurrentTalk(devUniqueID, pHandle, &setUp);
+    locker.unlock();
     // Not under m_mutex: placing the call may take long, and a hang-up or
     // the engine's stop must be able to end it meanwhile.
     const int iResult =
         m_pSipTalkCore->StartTalk(pHandle, strPeerNum, pCallback, pUser, m_strLocalIp);
-    QMutexLocker locker(&m_mutex);
+    locker.relock();
+    forgetSetUpLocked(&setUp);
+    // Still the current talk unless a hang-up, a stop or an answer took it.
+    const bool bCurrent = m_pCurTalkSetUp == &setUp;
+    if (bCurrent)
+        m_pCurTalkSetUp = nullptr;
     if (iResult != 0) {
-        clearCurrentTalk();
+        if (bCurrent)
+            clearCurrentTalk();
         locker.unlock();
         qCWarning(lcKestrava, "start talk to device failed! ret is %d", iResult);
         return false;
     }
     if (m_mapClients.empty()) {
         // The engine was stopped while the call was being placed.
-        clearCurrentTalk();
+        if (bCurrent)
+            clearCurrentTalk();
+        return false;
+    }
+    if (givenUp()) {
+        // The hang-up came while the SDK placed the call, maybe before the
+        // SDK held it: the call it rang is ended here, by the second side.
+        if (!setUp.bEndedInSdk)
+            m_pSipTalkCore->StopTalk(pHandle, strPeerNum);
+        if (bCurrent)
+            clearCurrentTalk();
+        locker.unlock();
+        qCWarning(lcKestrava, "start talk hung up while the call was placed");
         return false;
     }
     return true;
@@ -557,22 +605,35 @@ void VideoIntercomManager::stopTalk(int64_t devUniqueID)
         return;
     }
     QMutexLocker locker(&m_mutex);
+    // A set-up for the device that is still running is hung up as well: it
+    // stops before it rings the device, or ends the call it made.
+    bool bReachedSetUp = false;
+    for (SetUp *pSetUp : m_vecSetUps) {
+        if (pSetUp->devUniqueID == devUniqueID) {
+            pSetUp->bHungUp = true;
+            bReachedSetUp = true;
+        }
+    }
     const int64_t iCurTalk = m_iCurTalkDevUniqueID.load();
     if (devUniqueID != iCurTalk) {
-        qCWarning(lcKestrava, "stop talk with invalid id %lld:%lld",
-                  static_cast<long long>(iCurTalk), static_cast<long long>(devUniqueID));
+        if (!bReachedSetUp)
+            qCWarning(lcKestrava, "stop talk with invalid id %lld:%lld",
+                      static_cast<long long>(iCurTalk), static_cast<long long>(devUniqueID));
         return;
     }
-    endCurrentTalkLocked();
+    SetUp *const pSetUp = m_pCurTalkSetUp;
+    if (endCurrentTalkLocked() == Corvex::EM_SIPRETURN_SUCCESS && pSetUp)
+        pSetUp->bEndedInSdk = true;
 }
 
-void VideoIntercomManager::endCurrentTalkLocked()
+int VideoIntercomManager::endCurrentTalkLocked()
 {
     std::string strPeerNum;
     if (m_pServerCore)
         m_pServerCore->GetNumForDevId(m_iCurTalkDevUniqueID.load(), strPeerNum);
-    m_pSipTalkCore->StopTalk(m_pCurTalkClient.load(), strPeerNum);
+    const int iResult = m_pSipTalkCore->StopTalk(m_pCurTalkClient.load(), strPeerNum);
     clearCurrentTalk();
+    return iResult;
 }
 
 bool VideoIntercomManager::sendTalk(int64_t devUniqueID, char *pData, int dataLen)

@@ -88,6 +88,13 @@ public:
     // Talk operations. startTalk runs on a worker thread, sendTalk on the
     // audio-codec thread, the others on the GUI thread.
     bool startTalk(int64_t devUniqueID, Corvex::MediaDataCallBack pCallback, void *pUser);
+    // The same for a caller that may give the set-up up while it runs (its
+    // window closes): bGivenUp is asked under the engine's lock right before
+    // the SDK is called and again once it has returned, so that a hang-up
+    // that came before the set-up reached the engine is honoured as well.
+    using GivenUp = std::function<bool()>;
+    bool startTalkUnlessGivenUp(int64_t devUniqueID, Corvex::MediaDataCallBack pCallback,
+                                void *pUser, const GivenUp &bGivenUp);
     bool AcceptTalk(int64_t devUniqueID, Corvex::MediaDataCallBack pCallback, void *pUser);
     bool RejectTalk(int64_t devUniqueID, const Corvex::RejectReason rejectReason);
     void stopTalk(int64_t devUniqueID);
@@ -157,9 +164,22 @@ private:
     void unregisterClient(VIClient *pVIClient);
     void removeClient(int64_t devUniqueID);
 
-    // Hangs up the current talk through the SDK; m_mutex held.
-    void endCurrentTalkLocked();
-    void setCurrentTalk(int64_t devUniqueID, const void *pSipTalkClient);
+    // A call set-up in progress, from its first check until it answers. A
+    // hang-up for its device marks it; the set-up then stops before the SDK
+    // call, or ends the call itself once the SDK has returned.
+    struct SetUp
+    {
+        int64_t devUniqueID = 0;
+        bool bHungUp = false;     // guarded by m_mutex
+        bool bEndedInSdk = false; // the hang-up found its call in the SDK; guarded by m_mutex
+    };
+    void forgetSetUpLocked(SetUp *pSetUp);
+
+    // Hangs up the current talk through the SDK and answers what the SDK
+    // did; m_mutex held.
+    int endCurrentTalkLocked();
+    // m_mutex held for both.
+    void setCurrentTalk(int64_t devUniqueID, const void *pSipTalkClient, SetUp *pSetUp = nullptr);
     void clearCurrentTalk();
     void emitStateForClient(const void *pSipTalkClient, VideoIntercomState state);
     void emitStateForNumber(const std::string &strNumber, VideoIntercomState state);
@@ -178,6 +198,8 @@ private:
     // (under m_mutex), read by the audio-codec thread.
     std::atomic<int64_t> m_iCurTalkDevUniqueID{0};
     std::atomic<const void *> m_pCurTalkClient{nullptr};
+    SetUp *m_pCurTalkSetUp = nullptr; // the set-up that made the current talk; guarded by m_mutex
+    std::vector<SetUp *> m_vecSetUps; // guarded by m_mutex
     std::unique_ptr<ExternalCommand> m_pExternalCommand;
     std::string m_strLocalIp;
     int m_iLocalPort = 0;

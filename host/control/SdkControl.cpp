@@ -95,6 +95,36 @@ void setStartTalkResult(int result, int delayMs)
     });
 }
 
+void holdStartTalk(bool hold)
+{
+    SdkWorld::setStartTalkHeld(hold);
+}
+
+int heldStartTalks()
+{
+    return SdkWorld::startTalksHeld();
+}
+
+bool waitForHeldStartTalk(int timeoutMs)
+{
+    return waitFor([] { return heldStartTalks() > 0; }, timeoutMs);
+}
+
+void holdNumberLookUp(qint64 devUniqueID)
+{
+    SdkWorld::setLookUpHeld(devUniqueID);
+}
+
+int heldNumberLookUps()
+{
+    return SdkWorld::lookUpsHeld();
+}
+
+bool waitForHeldNumberLookUp(int timeoutMs)
+{
+    return waitFor([] { return heldNumberLookUps() > 0; }, timeoutMs);
+}
+
 void setAcceptTalkResult(int result)
 {
     underWorld([&](SdkWorld::State &s) { return s.script.acceptTalkResult = result; });

@@ -65,6 +65,16 @@ void setRegisterAnswer(RegisterAnswer answer, int delayMs = 20);
 // StartTalk waits delayMs for the peer (StopTalk ends the wait) and then
 // answers result (default 0 at once).
 void setStartTalkResult(int result, int delayMs = 0);
+// While held, StartTalk waits on entry, before the SDK holds the call (at
+// most ten seconds); releasing lets the held calls go on.
+void holdStartTalk(bool hold);
+int heldStartTalks(); // calls waiting at the hold now
+bool waitForHeldStartTalk(int timeoutMs = 5000);
+// While held, the server core's look-up of the device's number waits (at most
+// ten seconds), as if its lock were taken; 0 releases.
+void holdNumberLookUp(qint64 devUniqueID);
+int heldNumberLookUps();
+bool waitForHeldNumberLookUp(int timeoutMs = 5000);
 // AcceptTalk's answer for a standing invitation (default 0).
 void setAcceptTalkResult(int result);
 // While on, the server core reports each device call to the PC once it ends

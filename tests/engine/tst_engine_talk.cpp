@@ -6,11 +6,13 @@
 #include <Wait.h>
 
 #include <QFuture>
+#include <QRandomGenerator>
 #include <QSemaphore>
 #include <QTest>
 #include <QtConcurrent>
 
 #include <atomic>
+#include <memory>
 #include <pthread.h>
 #include <signal.h>
 #include <time.h>
@@ -442,8 +444,8 @@ private slots:
     }
 
     // A hang-up while the call is being placed already finds the set-up's
-    // talk current: it ends it through the SDK; the set-up answers as the
-    // SDK did.
+    // talk current: it ends it through the SDK, and the set-up, hung up,
+    // answers false though the SDK answered 0; it ends nothing twice.
     void hangUpDuringSetUp()
     {
         HostSandbox host;
@@ -460,9 +462,103 @@ private slots:
         QCOMPARE(stops[0].client, pcHandle());
         QCOMPARE(stops[0].number, QStringLiteral("1001"));
         QTRY_VERIFY_WITH_TIMEOUT(setUp.isFinished(), 5000);
-        QCOMPARE(setUp.result(), true);
+        QCOMPARE(setUp.result(), false);
+        QCOMPARE(SdkControl::calls(QStringLiteral("StartTalk")).value(0).result, 0);
+        QCOMPARE(SdkControl::callCount(QStringLiteral("StopTalk")), 1);
         QVERIFY(!isCurrentTalk(*engine, kDoorStation));
         QCOMPARE(SdkControl::standingTalks(), QStringList());
+    }
+
+    // The hang-up comes after the engine has made the set-up's talk current,
+    // but before the SDK holds the call (StartTalk held on its entry): the
+    // SDK finds nothing to end. The set-up honours the hang-up once the SDK
+    // returns: it ends the call it rang and answers false; no talk stands.
+    void hangUpBeforeTheSdkHoldsTheCall()
+    {
+        HostSandbox host;
+        auto engine = engineWithPc(Registered);
+        QVERIFY(engine);
+        SdkControl::holdStartTalk(true);
+        QFuture<bool> setUp = QtConcurrent::run(&*engine, &VideoIntercomManager::startTalk,
+                                                kDoorStation, &countFrames, nullptr);
+        QVERIFY(SdkControl::waitForHeldStartTalk());
+
+        engine->stopTalk(kDoorStation);
+        QCOMPARE(SdkControl::callCount(QStringLiteral("StopTalk")), 1);
+        QVERIFY(SdkControl::calls(QStringLiteral("StopTalk")).value(0).result != 0);
+        SdkControl::holdStartTalk(false);
+        QCOMPARE(finishedOnWorker(setUp), false);
+        QCOMPARE(SdkControl::calls(QStringLiteral("StartTalk")).value(0).result, 0);
+        QCOMPARE(SdkControl::standingTalks(), QStringList());
+        QCOMPARE(SdkControl::callCount(QStringLiteral("StopTalk")), 2);
+        QVERIFY(!isCurrentTalk(*engine, kDoorStation));
+    }
+
+    // The hang-up, or the owner giving the set-up up, comes while the set-up
+    // has not reached the SDK yet (held at the server core's look-up of the
+    // device's number): the set-up stops before the SDK call, and the device
+    // is never rung.
+    void givenUpBeforeTheSdkCall_data()
+    {
+        QTest::addColumn<bool>("hangUp");
+        QTest::newRow("hang-up for the device") << true;
+        QTest::newRow("given up by its owner") << false;
+    }
+
+    void givenUpBeforeTheSdkCall()
+    {
+        QFETCH(bool, hangUp);
+        HostSandbox host;
+        auto engine = engineWithPc(Registered);
+        QVERIFY(engine);
+        VideoIntercomManager *const pEngine = engine.get();
+        auto givenUp = std::make_shared<std::atomic<bool>>(false);
+        SdkControl::holdNumberLookUp(kDoorStation);
+        QFuture<bool> setUp = QtConcurrent::run([pEngine, givenUp] {
+            return pEngine->startTalkUnlessGivenUp(kDoorStation, &countFrames, nullptr,
+                                                   [givenUp] { return givenUp->load(); });
+        });
+        QVERIFY(SdkControl::waitForHeldNumberLookUp());
+
+        WarningRecorder recorder;
+        if (hangUp)
+            engine->stopTalk(kDoorStation);
+        else
+            *givenUp = true;
+        QVERIFY(!recorder.warnings().contains(QStringLiteral("stop talk with invalid id 0:11")));
+        SdkControl::holdNumberLookUp(0);
+        QCOMPARE(finishedOnWorker(setUp), false);
+        QCOMPARE(SdkControl::callCount(QStringLiteral("StartTalk")), 0);
+        QCOMPARE(SdkControl::callCount(QStringLiteral("StopTalk")), 0);
+        QVERIFY(!isCurrentTalk(*engine, kDoorStation));
+    }
+
+    // A hang-up on this thread races the set-up on a worker, at random
+    // moments around the one at which the set-up's talk becomes current.
+    // However they meet, a set-up that answers true leaves the talk current
+    // for the window's own hang-up, and no talk stays up after it.
+    void hangUpRacingTheSetUp()
+    {
+        HostSandbox host;
+        auto engine = engineWithPc(Registered);
+        QVERIFY(engine);
+        QRandomGenerator random(18);
+        const int kRounds = 300;
+        for (int round = 0; round < kRounds; ++round) {
+            QFuture<bool> setUp = QtConcurrent::run(&*engine, &VideoIntercomManager::startTalk,
+                                                    kDoorStation, &countFrames, nullptr);
+            while (!setUp.isFinished() && !isCurrentTalk(*engine, kDoorStation)) {
+            }
+            const int spins = int(random.bounded(3000));
+            for (volatile int i = 0; i < spins; ++i) {
+            }
+            engine->stopTalk(kDoorStation);
+            const bool placed = finishedOnWorker(setUp);
+            if (placed)
+                engine->stopTalk(kDoorStation);
+            QVERIFY2(SdkControl::standingTalks().isEmpty(),
+                     qPrintable(QStringLiteral("a talk stands after round %1").arg(round)));
+        }
     }
 
     void lookUps_data()

@@ -4,6 +4,7 @@
 // call record, whatever order the server's report and the next call come in.
 #include "PageTestSite.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
 
 #include <algorithm>
@@ -21,6 +22,8 @@ private slots:
     void answerReachesOnlyTheClickedRing_data();
     void answerReachesOnlyTheClickedRing();
     void refusedAnswerDeclinesTheInvitation();
+    void answerToAStationGoneOfflineDeclinesIt();
+    void shutDownWhileItRingsLeavesItsRecord();
     void ringingDeviceInvitingAgainKeepsItsRing();
     void serverReportAndNextCall_data();
     void serverReportAndNextCall();
@@ -205,6 +208,60 @@ void tst_PageCallEnds::refusedAnswerDeclinesTheInvitation()
     QVERIFY(waitFor([&] { return site.talkWindow() && site.talkWindow()->isTalkEstablished(); }));
 }
 
+// The station goes offline while the operator's answer is being handled
+// (its state reaches the page once the ring has stopped): the answer fails,
+// and like a refused one it declines the invitation; the call is one record.
+void tst_PageCallEnds::answerToAStationGoneOfflineDeclinesIt()
+{
+    Site site;
+    QVERIFY(site.isReady());
+    QVERIFY(site.waitForPopup());
+    Sdk::setReportHandledCalls(true);
+    QVERIFY(Sdk::deviceInvites(numberOf(kGate)));
+    QVERIFY(ringing(site, kGate));
+
+    // Runs in the answer's first event pass; the state it sends comes in a
+    // later one.
+    QMetaObject::invokeMethod(
+        site.page, [] { KestravaControl::setDeviceOnline(kGate, false); }, Qt::QueuedConnection);
+    site.page->OnAcceptVIClicked(kGate);
+    QCOMPARE(Sdk::callCount(QStringLiteral("AcceptTalk")), 0);
+    QCOMPARE(Site::rejectReasonsFor(kGate), QVector<int>{Corvex::RejectReason_Busy});
+    QVERIFY(Sdk::pendingInvitations().isEmpty());
+    QCOMPARE(Site::notices(), QStringList{QStringLiteral("Accept video intercom failed!")});
+    QVERIFY(idle(site));
+
+    QVERIFY(storeMarker());
+    const auto records = Site::storedRecords();
+    QCOMPARE(records.size(), size_t(2));
+    QCOMPARE(records.front().nDevUniqueID, kGate);
+    QCOMPARE(records.front().emStatus, TarvelModel::VIStatus_Reject);
+}
+
+// The host unloads the page while a station rings: the ring is given up
+// (declined as busy), and the call leaves its one missed record, stored by
+// the shut-down's last write, though the server's report can no longer
+// reach the page.
+void tst_PageCallEnds::shutDownWhileItRingsLeavesItsRecord()
+{
+    Site site;
+    QVERIFY(site.isReady());
+    QVERIFY(site.waitForPopup());
+    Sdk::setReportHandledCalls(true);
+    QVERIFY(Sdk::deviceInvites(numberOf(kGate)));
+    QVERIFY(ringing(site, kGate));
+
+    site.page->UnInit();
+    QCOMPARE(Site::rejectReasonsFor(kGate), QVector<int>{Corvex::RejectReason_Busy});
+    QVERIFY(Sdk::pendingInvitations().isEmpty());
+    Site::settle();
+    const auto records = Site::storedRecords();
+    QCOMPARE(records.size(), size_t(1));
+    QCOMPARE(records.front().nDevUniqueID, kGate);
+    QCOMPARE(records.front().emStatus, TarvelModel::VIStatus_Missed);
+    QCOMPARE(QString::fromStdString(records.front().strDevName), QStringLiteral("Gate A"));
+}
+
 // A second invitation of the device that rings leaves its ring alone (the
 // page warns); other devices are still declined as busy.
 void tst_PageCallEnds::ringingDeviceInvitingAgainKeepsItsRing()
@@ -283,7 +340,11 @@ void tst_PageCallEnds::serverReportAndNextCall()
 
 // Rounds of every kind of call, with the SDK's server reporting each call
 // that a device placed to the PC, as it does on a site: each call leaves
-// exactly one record, with its result.
+// exactly one record, with its result. The operator's hang-ups of a call
+// being placed land at moments of the set-up chosen at random (a fixed
+// seed), each forced by a hold in the stand-in; the last call still rings
+// when the host unloads the page. No talk stays up in the SDK.
+// KESTRAVA_SOAK_ROUNDS gives more rounds (ten calls each) than the few of CI.
 void tst_PageCallEnds::mixedCallsEndAsOneRecordEach()
 {
     Site site;
@@ -295,8 +356,40 @@ void tst_PageCallEnds::mixedCallsEndAsOneRecordEach()
         ++expected[std::make_pair(device, int(status))];
     };
     auto answer = [&site] { QMetaObject::invokeMethod(site.popup(), "onQuickAcceptVIClicked"); };
+    // The operator closes the window of a call being placed to the villa.
+    enum HangUpMoment { BeforeTheEngine, BeforeTheSdkHoldsIt, WhileItRings, AnyMoment };
+    auto hangUpDuringTheSetUp = [&site](HangUpMoment moment) {
+        bool closed = false;
+        if (moment == BeforeTheEngine)
+            Sdk::holdNumberLookUp(kVilla);
+        else if (moment == BeforeTheSdkHoldsIt)
+            Sdk::holdStartTalk(true);
+        else if (moment == WhileItRings)
+            Sdk::setStartTalkResult(0, 20000);
+        QMetaObject::invokeMethod(
+            site.page,
+            [&site, &closed, moment] {
+                bool reached = true;
+                if (moment == BeforeTheEngine)
+                    reached = Sdk::waitForHeldNumberLookUp();
+                else if (moment == BeforeTheSdkHoldsIt)
+                    reached = Sdk::waitForHeldStartTalk();
+                else if (moment == WhileItRings)
+                    reached = waitFor([] { return !Sdk::talksInSetUp().isEmpty(); });
+                if (TalkDialog *window = openTalkWindow(site))
+                    window->close();
+                closed = reached;
+                Sdk::holdNumberLookUp(0);
+                Sdk::holdStartTalk(false);
+            },
+            Qt::QueuedConnection);
+        site.page->OnVIClicked(kVilla);
+        Sdk::setStartTalkResult(0, 0);
+        return closed;
+    };
+    QRandomGenerator random(18);
 
-    const int kRounds = 10;
+    const int kRounds = qMax(10, qEnvironmentVariableIntValue("KESTRAVA_SOAK_ROUNDS"));
     for (int round = 0; round < kRounds; ++round) {
         // Answered; a device that calls meanwhile is declined as busy; the
         // operator hangs up.
@@ -355,12 +448,41 @@ void tst_PageCallEnds::mixedCallsEndAsOneRecordEach()
         QVERIFY(idle(site));
         Sdk::setAcceptTalkResult(0);
         expect(kGate, TarvelModel::VIStatus_Reject);
+
+        // Placed, and hung up by the operator while it is being set up.
+        const auto moment = HangUpMoment(random.bounded(4));
+        QVERIFY2(hangUpDuringTheSetUp(moment), qPrintable(QString::number(int(moment))));
+        QVERIFY(idle(site));
+        QVERIFY(Sdk::standingTalks().isEmpty() && Sdk::talksInSetUp().isEmpty());
+        expect(kVilla, TarvelModel::VIStatus_Failed);
+
+        // Answered while the station goes offline: declined as busy.
+        QVERIFY(Sdk::deviceInvites(numberOf(kGate)));
+        QVERIFY(ringing(site, kGate));
+        QMetaObject::invokeMethod(
+            site.page, [] { KestravaControl::setDeviceOnline(kGate, false); },
+            Qt::QueuedConnection);
+        site.page->OnAcceptVIClicked(kGate);
+        QVERIFY(idle(site));
+        QVERIFY(KestravaControl::setDeviceOnline(kGate, true));
+        Site::settle();
+        expect(kGate, TarvelModel::VIStatus_Reject);
     }
 
     QVERIFY(storeMarker());
     expect(kLobby, TarvelModel::VIStatus_Failed);
     QVERIFY(Sdk::pendingInvitations().isEmpty());
     QCOMPARE(describe(storedCounts()), describe(expected));
+
+    // Shut down while a call rings: its record is the page's own.
+    QVERIFY(Sdk::deviceInvites(numberOf(kGate)));
+    QVERIFY(ringing(site, kGate));
+    site.page->UnInit();
+    Site::settle();
+    expect(kGate, TarvelModel::VIStatus_Missed);
+    QCOMPARE(describe(storedCounts()), describe(expected));
+    QVERIFY(Sdk::pendingInvitations().isEmpty());
+    QVERIFY(Sdk::standingTalks().isEmpty() && Sdk::talksInSetUp().isEmpty());
 }
 
 QTEST_MAIN(tst_PageCallEnds)

@@ -3,6 +3,9 @@
 // host's and the SDK's reports.
 #include "PageTestSite.h"
 
+#include <QLineEdit>
+#include <QPushButton>
+
 #include "KestravaPannelView.h"
 #include "VIGraphicsScene.h"
 #include "VIPannelWidget.h"
@@ -46,6 +49,8 @@ private slots:
     void paging_data();
     void paging();
     void pageSizeGoesBackToPageOne();
+    void pageChosenWhileARefreshWaits_data();
+    void pageChosenWhileARefreshWaits();
     void deviceStates();
     void sipNumberRemovedLeavesThePanel();
     void deletedDeviceIsForgotten();
@@ -310,6 +315,46 @@ void tst_PageDevices::paging()
     QCOMPARE(shown(site).size(), count);
     if (page == 3)
         QCOMPARE(shown(site).back(), int64_t(240)); // number 2040, the last
+}
+
+void tst_PageDevices::pageChosenWhileARefreshWaits_data()
+{
+    QTest::addColumn<QString>("click"); // the pager's button
+    QTest::addColumn<QString>("goTo");  // the go-to field's text
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int64_t>("first"); // the first station of that page
+    QTest::newRow("next") << "btnNext" << QString() << 2 << int64_t(216);
+    QTest::newRow("last") << "btnLast" << QString() << 3 << int64_t(236);
+    QTest::newRow("go to 2") << "btnGo"
+                             << "2" << 2 << int64_t(216);
+}
+
+// A station's report has asked for a refresh, and in the same event pass the
+// operator chooses a page: the refresh runs first, and the operator's choice
+// wins; the pager and the panel agree on the page.
+void tst_PageDevices::pageChosenWhileARefreshWaits()
+{
+    QFETCH(QString, click);
+    QFETCH(QString, goTo);
+    QFETCH(int, page);
+    QFETCH(int64_t, first);
+    Site site(pagedSpec());
+    QVERIFY(site.isReady());
+    showPage(site);
+    QPageComponent *pager = pagerOf(site);
+    QCOMPARE(pager->GetCurPage(), 1);
+
+    site.page->OnDealWithUpdateDevFinishResponse(kGate, Corvex::EM_SIPDEV_ZELK);
+    if (!goTo.isEmpty())
+        pager->findChild<QLineEdit *>(QStringLiteral("editGoTo"))->setText(goTo);
+    QTest::mouseClick(pager->findChild<QPushButton *>(click), Qt::LeftButton);
+
+    QCOMPARE(pager->GetCurPage(), page);
+    QCOMPARE(shown(site).value(0), first);
+    QVERIFY(pager->findChild<QPushButton *>(QStringLiteral("btnPrev"))->isEnabled());
+    Site::settle();
+    QCOMPARE(pager->GetCurPage(), page);
+    QCOMPARE(shown(site).value(0), first);
 }
 
 void tst_PageDevices::pageSizeGoesBackToPageOne()

@@ -37,6 +37,8 @@ private slots:
     void hostDestroysTheModuleWindowsItself();
     void slotsAfterUnInitDoNothing_data();
     void slotsAfterUnInitDoNothing();
+    void reportQueuedAtUnInitChangesNothing_data();
+    void reportQueuedAtUnInitChangesNothing();
 };
 
 namespace {
@@ -393,6 +395,54 @@ void tst_PageTeardown::slotsAfterUnInitDoNothing()
     QCOMPARE(KestravaControl::messageBoxesShown().size(), boxes);
     QVERIFY(KestravaControl::doorCommands().empty());
     QVERIFY(Site::notices().isEmpty());
+}
+
+void tst_PageTeardown::reportQueuedAtUnInitChangesNothing_data()
+{
+    QTest::addColumn<QString>("slot");
+    QTest::addColumn<int>("operation");
+    QTest::newRow("number added") << "OnOperateNumChanage" << int(Corvex::EM_SIPOPERATE_ADD);
+    QTest::newRow("address changed")
+        << "OnOperateNumChanage" << int(Corvex::EM_SIPOPERATE_MODIFY_IP);
+    QTest::newRow("device update finished")
+        << "OnDealWithUpdateDevFinishResponse" << int(Corvex::EM_SIPOPERATE_ADD);
+}
+
+// A report of the server core or the device manager is still queued for the
+// page when the host unloads it, and arrives after UnInit: it adds no device,
+// starts no refresh, and takes none of the data UnInit released.
+void tst_PageTeardown::reportQueuedAtUnInitChangesNothing()
+{
+    QFETCH(QString, slot);
+    QFETCH(int, operation);
+    Site site;
+    QVERIFY(site.isReady());
+    site.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&site.window));
+    Site::settle();
+    QPointer<KestravaCenterWidget> page = site.page;
+    Corvex::tagSIP_NUMADNDEV_INFO entry;
+    entry.strSipNum = numberOf(kGate).toStdString();
+    entry.emDevType = Corvex::EM_SIPDEV_ZELK;
+    entry.iDevUniqueID = kGate;
+    entry.iOperateType = Corvex::EM_SIPOPERATE_TYPE(operation);
+    whenEventsRun([page, slot, entry] {
+        if (!page)
+            return;
+        if (slot == QLatin1String("OnOperateNumChanage"))
+            page->OnOperateNumChanage(entry);
+        else
+            page->OnDealWithUpdateDevFinishResponse(entry.iDevUniqueID, entry.emDevType);
+    });
+    page->UnInit();
+    const KestravaControl::InstanceBalance park = KestravaControl::parkInstances();
+    QVERIFY(park.released);
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("shut down"));
+    Site::settle();
+    QVERIFY(!site.pageTimer("refreshTimer")->isActive());
+    QCOMPARE(KestravaControl::parkInstances().gets, park.gets);
+    QVERIFY(KestravaControl::parkInstances().released);
 }
 
 QTEST_MAIN(tst_PageTeardown)

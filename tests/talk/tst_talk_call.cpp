@@ -389,6 +389,74 @@ private slots:
         QCOMPARE(SdkControl::mediaFrameCount(), frames);
     }
 
+    // The operator closes the window after the engine has made the set-up's
+    // talk current but before the SDK holds the call (StartTalk held on its
+    // entry): the window's hang-up finds nothing in the SDK. The call that
+    // the SDK then places must not stay up with the closed window as the
+    // user of its media.
+    void closingBeforeTheSdkHoldsTheCallLeavesNoTalk()
+    {
+        Site site;
+        QVERIFY(site.isReady());
+        auto window = site.makeWindow();
+        QSignalSpy records(window.get(), &TalkDialog::sgnSaveVIRec);
+        SdkControl::holdStartTalk(true);
+        TalkDialog *raw = window.get();
+        bool held = false;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [&] {
+                held = SdkControl::waitForHeldStartTalk();
+                raw->close();
+                SdkControl::holdStartTalk(false);
+            },
+            Qt::QueuedConnection);
+        QVERIFY(!raw->startVideoIntercom());
+
+        QVERIFY(held);
+        QCOMPARE(SdkControl::calls(QStringLiteral("StartTalk")).value(0).result, 0);
+        QCOMPARE(SdkControl::standingTalks(), QStringList());
+        QCOMPARE(records.count(), 1);
+        QCOMPARE(recordAt(records, 0).emStatus, TarvelModel::VIStatus_Failed);
+        window.reset();
+        QCOMPARE(SdkControl::standingTalks(), QStringList());
+    }
+
+    // The window is destroyed while its set-up has begun but not reached the
+    // SDK (held at the server core's look-up of the station's number): the
+    // destructor does not wait for the set-up, which then stops before the
+    // SDK call; the station is never rung.
+    void destroyedBeforeTheSetUpReachesTheSdk()
+    {
+        Site site;
+        QVERIFY(site.isReady());
+        auto window = site.makeWindow();
+        QSignalSpy records(window.get(), &TalkDialog::sgnSaveVIRec);
+        SdkControl::holdNumberLookUp(kStation);
+        TalkDialog *raw = window.get();
+        bool held = false;
+        bool heldWhileDestroyed = false;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [&] {
+                held = SdkControl::waitForHeldNumberLookUp();
+                window.reset();
+                heldWhileDestroyed = SdkControl::heldNumberLookUps() == 1;
+                SdkControl::holdNumberLookUp(0);
+            },
+            Qt::QueuedConnection);
+        QVERIFY(!raw->startVideoIntercom());
+
+        QVERIFY(held);
+        QVERIFY2(heldWhileDestroyed, "the window's end waited for the set-up");
+        QVERIFY(!window);
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(5000));
+        QCOMPARE(SdkControl::callCount(QStringLiteral("StartTalk")), 0);
+        QVERIFY(!talkStands());
+        QCOMPARE(records.count(), 1);
+        QCOMPARE(recordAt(records, 0).emStatus, TarvelModel::VIStatus_Failed);
+    }
+
     // The page releases its engine while the window still waits for the
     // set-up, which has already succeeded: then the window goes, from inside
     // that wait. Either the page finished the window first (its UnInit order)

@@ -3,6 +3,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <chrono>
 
 namespace Corvex {
 namespace SdkWorld {
@@ -11,6 +12,10 @@ namespace {
 
 std::mutex g_agentLock;
 std::vector<std::weak_ptr<SipTalkCorePrivate>> g_agents;
+std::condition_variable g_holdChanged;
+int g_startTalksHeld = 0; // under lock()
+int g_lookUpsHeld = 0;    // under lock()
+const std::chrono::seconds kLongestHold(10);
 
 } // namespace
 
@@ -87,10 +92,66 @@ std::vector<std::shared_ptr<SipTalkCorePrivate>> agents()
     return live;
 }
 
-void reset()
+void waitWhileStartTalkHeld(std::unique_lock<std::mutex> &locked)
+{
+    if (!state().script.holdStartTalk)
+        return;
+    ++g_startTalksHeld;
+    g_holdChanged.wait_for(locked, kLongestHold, [] { return !state().script.holdStartTalk; });
+    --g_startTalksHeld;
+}
+
+void setStartTalkHeld(bool hold)
+{
+    {
+        std::lock_guard<std::mutex> locker(lock());
+        state().script.holdStartTalk = hold;
+    }
+    g_holdChanged.notify_all();
+}
+
+int startTalksHeld()
 {
     std::lock_guard<std::mutex> locker(lock());
-    state() = State();
+    return g_startTalksHeld;
+}
+
+void waitWhileLookUpHeld(int64_t devUniqueID)
+{
+    std::unique_lock<std::mutex> locked(lock());
+    const auto held = [devUniqueID] {
+        return devUniqueID != 0 && state().script.heldLookUpDevice == devUniqueID;
+    };
+    if (!held())
+        return;
+    ++g_lookUpsHeld;
+    g_holdChanged.wait_for(locked, kLongestHold, [&held] { return !held(); });
+    --g_lookUpsHeld;
+}
+
+void setLookUpHeld(int64_t devUniqueID)
+{
+    {
+        std::lock_guard<std::mutex> locker(lock());
+        state().script.heldLookUpDevice = devUniqueID;
+    }
+    g_holdChanged.notify_all();
+}
+
+int lookUpsHeld()
+{
+    std::lock_guard<std::mutex> locker(lock());
+    return g_lookUpsHeld;
+}
+
+void reset()
+{
+    {
+        std::lock_guard<std::mutex> locker(lock());
+        state() = State();
+    }
+    // A call held in StartTalk or a look-up goes on.
+    g_holdChanged.notify_all();
 }
 
 } // namespace SdkWorld

@@ -6,6 +6,8 @@
 #include <QVector>
 #include <QtGlobal>
 
+#include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -52,6 +54,10 @@ struct Script
     int registerAnswerDelayMs = 20;
     int startTalkResult = EM_SIPRETURN_SUCCESS;
     int startTalkDelayMs = 0;
+    // StartTalk waits on entry, before the call is the SDK's, while set.
+    bool holdStartTalk = false;
+    // The server core's number look-up of this device waits while set (0: none).
+    int64_t heldLookUpDevice = 0;
     int acceptTalkResult = EM_SIPRETURN_SUCCESS;
     bool reportHandledCalls = false;
     std::set<std::string> refusedNumbers;
@@ -88,6 +94,16 @@ void setRegistered(const std::string &number, bool registered);
 void addAgent(const std::shared_ptr<SipTalkCorePrivate> &agent);
 void removeAgent(const SipTalkCorePrivate *agent);
 std::vector<std::shared_ptr<SipTalkCorePrivate>> agents();
+
+// Called by StartTalk on entry, under lock(): waits while the script holds
+// the call there (at most ten seconds), counted as held meanwhile.
+void waitWhileStartTalkHeld(std::unique_lock<std::mutex> &locked);
+void setStartTalkHeld(bool hold);
+int startTalksHeld();
+// The same for the server core's number look-up of one device.
+void waitWhileLookUpHeld(int64_t devUniqueID);
+void setLookUpHeld(int64_t devUniqueID);
+int lookUpsHeld();
 
 void reset();
 

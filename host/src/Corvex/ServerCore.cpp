@@ -310,6 +310,7 @@ int CVideoIntercomServerCore::OperateQeltRule(tagOPERATE_Qelt_RULE_INFO &struRul
 
 bool CVideoIntercomServerCore::GetNumForDevId(int64_t iDevUniqueID, std::string &strSipNum)
 {
+    SdkWorld::waitWhileLookUpHeld(iDevUniqueID);
     std::lock_guard<std::mutex> locker(d->lock);
     const tagSIP_NUMADNDEV_INFO *entry = d->entryForId(iDevUniqueID);
     // The PC's own entry has id 0, which names no device.

@@ -487,7 +487,8 @@ int SipTalkCore::StartTalk(const void *pSipTalkClient, const std::string &strPee
     int scripted;
     int delayMs;
     {
-        std::lock_guard<std::mutex> world(SdkWorld::lock());
+        std::unique_lock<std::mutex> world(SdkWorld::lock());
+        SdkWorld::waitWhileStartTalkHeld(world);
         scripted = SdkWorld::state().script.startTalkResult;
         delayMs = SdkWorld::state().script.startTalkDelayMs;
     }
