@@ -426,7 +426,8 @@ void tst_PageTeardown::reportQueuedAtUnInitChangesNothing()
     entry.emDevType = Corvex::EM_SIPDEV_ZELK;
     entry.iDevUniqueID = kGate;
     entry.iOperateType = Corvex::EM_SIPOPERATE_TYPE(operation);
-    whenEventsRun([page, slot, entry] {
+    QObject context;
+    whenEventsRun(&context, [page, slot, entry] {
         if (!page)
             return;
         if (slot == QLatin1String("OnOperateNumChanage"))
