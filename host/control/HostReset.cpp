@@ -36,6 +36,9 @@ void resetHost(const QString &rootFolder)
         hook.run();
 }
 
-QString hostRoot() { return HostPaths::root(); }
+QString hostRoot()
+{
+    return HostPaths::root();
+}
 
 } // namespace KestravaControl

@@ -47,9 +47,9 @@ public:
     void setStartable(bool startable);
 
     // --- inspection
-    QList<int64_t> terminatedPids() const; // in the order terminated
+    QList<int64_t> terminatedPids() const;         // in the order terminated
     QList<StartedProgram> startedPrograms() const; // in the order started
-    int tableReads() const;                // UDP and TCP reads together
+    int tableReads() const;                        // UDP and TCP reads together
 
     // --- HostOs::IOsServices
     bool GetUdpTable(std::vector<HostOs::UdpEndpoint> &rows) override;

@@ -100,13 +100,13 @@ CallHistoryWindow::CallHistoryWindow(QWidget *parent) : QDialog(parent)
 void CallHistoryWindow::refresh()
 {
     std::vector<KestravaControl::StoredCallRecord> stored = KestravaControl::storedCallRecords();
-    std::stable_sort(stored.begin(), stored.end(),
-                     [](const KestravaControl::StoredCallRecord &a,
-                        const KestravaControl::StoredCallRecord &b) {
-                         if (a.record.nBeginTime != b.record.nBeginTime)
-                             return a.record.nBeginTime > b.record.nBeginTime;
-                         return a.writeTimeMs > b.writeTimeMs;
-                     });
+    std::stable_sort(
+        stored.begin(), stored.end(),
+        [](const KestravaControl::StoredCallRecord &a, const KestravaControl::StoredCallRecord &b) {
+            if (a.record.nBeginTime != b.record.nBeginTime)
+                return a.record.nBeginTime > b.record.nBeginTime;
+            return a.writeTimeMs > b.writeTimeMs;
+        });
     m_pTable->setRowCount(int(stored.size()));
     for (int row = 0; row < int(stored.size()); ++row) {
         const TarvelModel::VIRecordInfo &record = stored[size_t(row)].record;

@@ -10,8 +10,7 @@ namespace ServiceRegistry {
 void set(int slot, void *service);
 void *get(int slot);
 
-template <typename T>
-T *getAs(int slot)
+template <typename T> T *getAs(int slot)
 {
     return static_cast<T *>(get(slot));
 }
