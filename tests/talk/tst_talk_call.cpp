@@ -422,6 +422,61 @@ private slots:
         QCOMPARE(SdkControl::standingTalks(), QStringList());
     }
 
+    // The window is destroyed while its set-up is inside the SDK, held on
+    // StartTalk's entry before the SDK holds the call; maybe the operator
+    // closed it first. Its destructor must return while the call is still
+    // held: the hold is released only after it has. The SDK then places the
+    // call with the window gone: the set-up ends it itself, and the media the
+    // SDK hands over meanwhile reach no freed window.
+    void destroyedWhileTheSdkPlacesTheCall_data()
+    {
+        QTest::addColumn<bool>("closedFirst");
+        QTest::newRow("destroyed") << false;
+        QTest::newRow("closed, then destroyed") << true;
+    }
+
+    void destroyedWhileTheSdkPlacesTheCall()
+    {
+        QFETCH(bool, closedFirst);
+        Site site;
+        QVERIFY(site.isReady());
+        auto window = site.makeWindow();
+        QSignalSpy records(window.get(), &TalkDialog::sgnSaveVIRec);
+        SdkControl::holdStartTalk(true);
+        TalkDialog *raw = window.get();
+        bool held = false;
+        bool heldWhileDestroyed = false;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [&] {
+                held = SdkControl::waitForHeldStartTalk();
+                if (closedFirst)
+                    raw->close();
+                window.reset();
+                heldWhileDestroyed = SdkControl::heldStartTalks() == 1;
+                SdkControl::holdStartTalk(false);
+            },
+            Qt::QueuedConnection);
+        QVERIFY(!raw->startVideoIntercom());
+
+        QVERIFY(held);
+        QVERIFY2(heldWhileDestroyed, "the window's end waited for the SDK");
+        QVERIFY(!window);
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(5000));
+        // The SDK placed the call, and the set-up ended it on its own thread.
+        const QVector<SdkCall> starts = SdkControl::calls(QStringLiteral("StartTalk"));
+        QCOMPARE(starts.size(), 1);
+        QCOMPARE(starts.at(0).result, 0);
+        const QVector<SdkCall> stops = SdkControl::calls(QStringLiteral("StopTalk"));
+        QVERIFY(!stops.isEmpty());
+        QCOMPARE(stops.last().result, int(Corvex::EM_SIPRETURN_SUCCESS));
+        QCOMPARE(stops.last().thread, starts.at(0).thread);
+        QCOMPARE(SdkControl::standingTalks(), QStringList());
+        QCOMPARE(SdkControl::talksInSetUp(), QStringList());
+        QCOMPARE(records.count(), 1);
+        QCOMPARE(recordAt(records, 0).emStatus, TarvelModel::VIStatus_Failed);
+    }
+
     // The window is destroyed while its set-up has begun but not reached the
     // SDK (held at the server core's look-up of the station's number): the
     // destructor does not wait for the set-up, which then stops before the
