@@ -246,7 +246,7 @@ bool TalkDialog::acceptVideoIntercom()
 {
     loadTalkToggles();
     if (!m_pIntercomManager ||
-        !m_pIntercomManager->AcceptTalk(m_iDevUniqueID, &TalkMediaSink::mediaDataCallback,
+        !m_pIntercomManager->AcceptTalk(m_iDevUniqueID, &TalkDialog::mediaDataCallback,
                                         m_pMediaSink.get())) {
         qCWarning(lcKestrava, "accept talk failed!");
         saveVIRecord();
@@ -280,7 +280,7 @@ bool TalkDialog::startVideoIntercom()
         [pEngineGuard, iDevUniqueID, pMediaSink](const TalkFutureWaiter::GivenUp &bGivenUp) {
             const VideoIntercomManager::Pass engine(pEngineGuard);
             return engine &&
-                   engine->startTalkUnlessGivenUp(iDevUniqueID, &TalkMediaSink::mediaDataCallback,
+                   engine->startTalkUnlessGivenUp(iDevUniqueID, &TalkDialog::mediaDataCallback,
                                                   pMediaSink.get(), bGivenUp);
         });
 
@@ -579,6 +579,14 @@ void TalkDialog::onVIStateChanage(int64_t devUniqueID, VideoIntercomState videoi
         return;
     stopVideoIntercom();
     delayClose();
+}
+
+void TalkDialog::mediaDataCallback(void *pSdk, Corvex::MediaDataType emType, char *pData,
+                                   int iDataLen, void *pUser)
+{
+    Q_UNUSED(pSdk);
+    if (TalkMediaSink *const pSink = static_cast<TalkMediaSink *>(pUser))
+        pSink->deliver(emType, pData, iDataLen);
 }
 
 void TalkDialog::playReceivedMedia(Corvex::MediaDataType emType, char *pData, int iDataLen)

@@ -53,6 +53,10 @@ public:
     void saveVIRecord();
     void delayClose();
 
+    // SDK thread: received audio of the peer; the user pointer is the
+    // window's media sink.
+    static void mediaDataCallback(void *pSdk, Corvex::MediaDataType emType, char *pData,
+                                  int iDataLen, void *pUser);
     // Host audio-codec thread: one microphone frame.
     static void audioCodecCallback(char *pData, unsigned long ulDataLen, void *pUser);
 
@@ -79,7 +83,7 @@ private:
     bool failTalk();
     void connectWidgets();
     void disconnectWidgets();
-    // SDK media thread, through the media sink: received audio of the peer.
+    // SDK media thread, through the media sink while the window lives.
     void playReceivedMedia(Corvex::MediaDataType emType, char *pData, int iDataLen);
 
     std::unique_ptr<Ui_TalkDialog> ui;

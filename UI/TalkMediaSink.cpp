@@ -12,14 +12,9 @@ void TalkMediaSink::detach()
     gone.swap(m_receiver);
 }
 
-void TalkMediaSink::mediaDataCallback(void *pSdk, Corvex::MediaDataType emType, char *pData,
-                                      int iDataLen, void *pUser)
+void TalkMediaSink::deliver(Corvex::MediaDataType emType, char *pData, int iDataLen)
 {
-    Q_UNUSED(pSdk);
-    TalkMediaSink *const self = static_cast<TalkMediaSink *>(pUser);
-    if (!self)
-        return;
-    QMutexLocker locker(&self->m_mutex);
-    if (self->m_receiver)
-        self->m_receiver(emType, pData, iDataLen);
+    QMutexLocker locker(&m_mutex);
+    if (m_receiver)
+        m_receiver(emType, pData, iDataLen);
 }

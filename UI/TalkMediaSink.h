@@ -5,11 +5,11 @@
 #include <QMutex>
 #include <functional>
 
-// Where the SDK's media thread hands a call's received media: the user
-// pointer of the call. The talk window owns one and lends shared copies to
-// the call's set-up, so that a call the SDK still places after the window has
-// gone finds a sink that drops its frames instead of a freed window, and the
-// window's end never waits for the SDK.
+// Where the SDK's media thread hands a call's received audio: the user
+// pointer that goes with the talk window's media callback. The window owns
+// one and lends shared copies to the call's set-up, so that a call the SDK
+// still places after the window has gone finds a sink that drops its frames
+// instead of a freed window, and the window's end never waits for the SDK.
 class TalkMediaSink
 {
 public:
@@ -25,9 +25,8 @@ public:
     // handed over is waited for, nothing else.
     void detach();
 
-    // The SDK's media callback; pUser is the sink.
-    static void mediaDataCallback(void *pSdk, Corvex::MediaDataType emType, char *pData,
-                                  int iDataLen, void *pUser);
+    // The media thread's frame: to the receiver, unless detached.
+    void deliver(Corvex::MediaDataType emType, char *pData, int iDataLen);
 
 private:
     QMutex m_mutex;
