@@ -477,6 +477,58 @@ private slots:
         QCOMPARE(recordAt(records, 0).emStatus, TarvelModel::VIStatus_Failed);
     }
 
+    // As above, and the call the SDK places once the window has gone stays
+    // up while its media flow: the set-up, back from the SDK, waits for the
+    // engine's lock, which another caller holds (a look-up held under it).
+    // Every frame meanwhile finds the window's sink detached; a frame that
+    // reached the freed window would be a use after free. Then the set-up
+    // ends the call.
+    void mediaOfACallPlacedAfterTheWindowWentReachNoWindow()
+    {
+        Site site;
+        QVERIFY(site.isReady());
+        const int64_t kOther = 12; // a look-up that the engine makes under its lock
+        auto window = site.makeWindow();
+        QSignalSpy records(window.get(), &TalkDialog::sgnSaveVIRec);
+        SdkControl::holdStartTalk(true);
+        TalkDialog *raw = window.get();
+        bool held = false;
+        bool heldWhileDestroyed = false;
+        bool engineLockTaken = false;
+        bool framesCame = false;
+        QFuture<void> lockHolder;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [&] {
+                held = SdkControl::waitForHeldStartTalk();
+                window.reset();
+                heldWhileDestroyed = SdkControl::heldStartTalks() == 1;
+                SdkControl::holdNumberLookUp(kOther);
+                VideoIntercomManager *engine = site.engine.get();
+                lockHolder = QtConcurrent::run(
+                    [engine, kOther] { engine->RejectTalk(kOther, Corvex::RejectReason_Busy); });
+                engineLockTaken = SdkControl::waitForHeldNumberLookUp();
+                const int frames = SdkControl::mediaFrameCount();
+                SdkControl::holdStartTalk(false);
+                framesCame = SdkControl::waitForMediaFrames(frames + 3);
+                SdkControl::holdNumberLookUp(0);
+            },
+            Qt::QueuedConnection);
+        QVERIFY(!raw->startVideoIntercom());
+        lockHolder.waitForFinished();
+
+        QVERIFY(held);
+        QVERIFY2(heldWhileDestroyed, "the window's end waited for the SDK");
+        QVERIFY(engineLockTaken);
+        QVERIFY(framesCame);
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(5000));
+        QCOMPARE(SdkControl::calls(QStringLiteral("StartTalk")).value(0).result, 0);
+        // Ended in the SDK, its media thread joined.
+        QCOMPARE(SdkControl::standingTalks(), QStringList());
+        QCOMPARE(records.count(), 1);
+        QCOMPARE(recordAt(records, 0).emStatus, TarvelModel::VIStatus_Failed);
+    }
+
     // The window is destroyed while its set-up has begun but not reached the
     // SDK (held at the server core's look-up of the station's number): the
     // destructor does not wait for the set-up, which then stops before the
