@@ -53,7 +53,12 @@ void keepOnlyNewFile(QString &strHeldPath, const QString &strNewPath)
 } // namespace
 
 TalkDialog::TalkDialog(QWidget *parent)
-    : KvGUI::KvDialog(parent, 1), ui(std::make_unique<Ui_TalkDialog>())
+    : KvGUI::KvDialog(parent, 1)
+    , ui(std::make_unique<Ui_TalkDialog>())
+    , m_pMediaSink(std::make_shared<TalkMediaSink>(
+          [this](Corvex::MediaDataType emType, char *pData, int iDataLen) {
+              playReceivedMedia(emType, pData, iDataLen);
+          }))
 {
     ui->setupUi(GetCentralWidget());
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -95,16 +100,15 @@ TalkDialog::TalkDialog(QWidget *parent)
 
 TalkDialog::~TalkDialog()
 {
-    // A window destroyed without having finished still ends its call.
+    // A window destroyed without having finished still ends its call; a
+    // set-up still running is hung up and ends the call it makes itself.
     onDialogFinished(0);
     close();
+    // The SDK may still place that call and hand its media over meanwhile:
+    // from here it goes nowhere.
+    m_pMediaSink->detach();
     ui->realPlayWidget->DetachComponent();
     disconnectWidgets();
-    // Destroyed from inside startVideoIntercom's wait: the set-up may still
-    // succeed, and a talk it makes must not stay up with this window as the
-    // user of its media.
-    if (m_futureWaiter.finishWaiting() && m_pIntercomManager)
-        m_pIntercomManager->stopTalk(m_iStartingDevUniqueID);
 }
 
 void TalkDialog::connectWidgets()
@@ -242,7 +246,8 @@ bool TalkDialog::acceptVideoIntercom()
 {
     loadTalkToggles();
     if (!m_pIntercomManager ||
-        !m_pIntercomManager->AcceptTalk(m_iDevUniqueID, &TalkDialog::mediaDataCallback, this)) {
+        !m_pIntercomManager->AcceptTalk(m_iDevUniqueID, &TalkDialog::mediaDataCallback,
+                                        m_pMediaSink.get())) {
         qCWarning(lcKestrava, "accept talk failed!");
         saveVIRecord();
         return false;
@@ -258,7 +263,6 @@ bool TalkDialog::startVideoIntercom()
 
     VideoIntercomManager *const pIntercomManager = m_pIntercomManager;
     const int64_t iDevUniqueID = m_iDevUniqueID;
-    m_iStartingDevUniqueID = iDevUniqueID;
     if (!pIntercomManager) {
         qCWarning(lcKestrava, "start talk failed!");
         saveVIRecord();
@@ -267,14 +271,17 @@ bool TalkDialog::startVideoIntercom()
     // The set-up holds the engine's guard, not the engine: the pool may get
     // to it only after the engine has gone.
     const std::shared_ptr<VideoIntercomManager::Guard> pEngineGuard = pIntercomManager->guard();
-    void *const pUser = this;
+    // Nor the window: the media of the call it places go to the sink, which
+    // outlives a window destroyed meanwhile.
+    const std::shared_ptr<TalkMediaSink> pMediaSink = m_pMediaSink;
     // The window's hang-up gives the set-up up even before the set-up has
     // reached the engine.
     QFuture<bool> future = m_futureWaiter.start(
-        [pEngineGuard, iDevUniqueID, pUser](const TalkFutureWaiter::GivenUp &bGivenUp) {
+        [pEngineGuard, iDevUniqueID, pMediaSink](const TalkFutureWaiter::GivenUp &bGivenUp) {
             const VideoIntercomManager::Pass engine(pEngineGuard);
-            return engine && engine->startTalkUnlessGivenUp(
-                                 iDevUniqueID, &TalkDialog::mediaDataCallback, pUser, bGivenUp);
+            return engine &&
+                   engine->startTalkUnlessGivenUp(iDevUniqueID, &TalkDialog::mediaDataCallback,
+                                                  pMediaSink.get(), bGivenUp);
         });
 
     // Every slot of the window and of the page may run in here, the
@@ -284,7 +291,7 @@ bool TalkDialog::startVideoIntercom()
     const QPointer<VideoIntercomManager> engine(pIntercomManager);
     m_futureWaiter.exec();
     if (!self)
-        return false; // its destructor has ended the set-up
+        return false; // its destructor has hung the set-up up
 
     future.waitForFinished();
     const bool bStarted = future.resultCount() > 0 && future.result();
@@ -578,10 +585,15 @@ void TalkDialog::mediaDataCallback(void *pSdk, Corvex::MediaDataType emType, cha
                                    int iDataLen, void *pUser)
 {
     Q_UNUSED(pSdk);
-    TalkDialog *self = static_cast<TalkDialog *>(pUser);
-    if (!self || self->m_bMute.load() || emType != Corvex::MediaDataType_Audio)
+    if (TalkMediaSink *const pSink = static_cast<TalkMediaSink *>(pUser))
+        pSink->deliver(emType, pData, iDataLen);
+}
+
+void TalkDialog::playReceivedMedia(Corvex::MediaDataType emType, char *pData, int iDataLen)
+{
+    if (m_bMute.load() || emType != Corvex::MediaDataType_Audio)
         return;
-    self->ui->realPlayWidget->DecodeAudioData(self->m_iWndIndex, pData, iDataLen);
+    ui->realPlayWidget->DecodeAudioData(m_iWndIndex, pData, iDataLen);
 }
 
 void TalkDialog::audioCodecCallback(char *pData, unsigned long ulDataLen, void *pUser)

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "TalkFutureWaiter.h"
+#include "TalkMediaSink.h"
 #include "VideoIntercomManager.h"
 
 class Ui_TalkDialog;
@@ -52,7 +53,8 @@ public:
     void saveVIRecord();
     void delayClose();
 
-    // SDK thread: received audio of the peer.
+    // SDK thread: received audio of the peer; the user pointer is the
+    // window's media sink.
     static void mediaDataCallback(void *pSdk, Corvex::MediaDataType emType, char *pData,
                                   int iDataLen, void *pUser);
     // Host audio-codec thread: one microphone frame.
@@ -81,6 +83,8 @@ private:
     bool failTalk();
     void connectWidgets();
     void disconnectWidgets();
+    // SDK media thread, through the media sink while the window lives.
+    void playReceivedMedia(Corvex::MediaDataType emType, char *pData, int iDataLen);
 
     std::unique_ptr<Ui_TalkDialog> ui;
     // Guarded: the page may delete its engine before the window, even while
@@ -109,10 +113,6 @@ private:
     QDateTime m_startTime;
     bool m_bStartingTalk = false;
     bool m_bClosedByOwner = false;
-    // Device of the outgoing set-up in hand; the device id itself is cleared
-    // when the window finishes, and a set-up that succeeds after that must
-    // still be hung up.
-    int64_t m_iStartingDevUniqueID = 0;
     // The toggles hold the settings file's values (read when a call starts).
     bool m_bTogglesRead = false;
     // What the microphone callback reads on its own thread: set before the
@@ -121,4 +121,7 @@ private:
     std::shared_ptr<VideoIntercomManager::Guard> m_pMicrophoneEngine;
     int64_t m_iMicrophoneDevUniqueID = 0;
     TalkFutureWaiter m_futureWaiter;
+    // The user of the call's media; a set-up on the pool holds a copy, and
+    // the window's end detaches it.
+    std::shared_ptr<TalkMediaSink> m_pMediaSink;
 };

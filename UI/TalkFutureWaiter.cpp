@@ -11,11 +11,9 @@ TalkFutureWaiter::TalkFutureWaiter() : m_wait(std::make_shared<Wait>())
 
 TalkFutureWaiter::~TalkFutureWaiter()
 {
-    if (!m_watcher.isFinished()) {
+    // A set-up that has begun goes on without us and sees the cancel.
+    if (!m_watcher.isFinished())
         cancel();
-        if (mustWait())
-            m_watcher.waitForFinished();
-    }
     // The watcher goes with us and can no longer end the wait.
     m_wait->loop.quit();
 }
@@ -34,8 +32,6 @@ QFuture<bool> TalkFutureWaiter::start(std::function<bool(const GivenUp &bGivenUp
             }
             return setUp([state] {
                 QMutexLocker locker(&state->mutex);
-                if (!state->bAbandoned)
-                    state->bCommitted = true;
                 return state->bAbandoned;
             });
         });
@@ -47,9 +43,7 @@ void TalkFutureWaiter::exec()
 {
     // Held here so that the loop outlives a waiter destroyed meanwhile.
     const std::shared_ptr<Wait> wait = m_wait;
-    wait->bWaiting = true;
     wait->loop.exec(QEventLoop::AllEvents);
-    wait->bWaiting = false;
 }
 
 void TalkFutureWaiter::cancel()
@@ -68,24 +62,4 @@ void TalkFutureWaiter::cancel()
     // it, and nothing is left to wait for.
     m_watcher.cancel();
     m_wait->loop.quit();
-}
-
-bool TalkFutureWaiter::mustWait() const
-{
-    if (!m_setUp)
-        return false;
-    QMutexLocker locker(&m_setUp->mutex);
-    return m_setUp->bBegun && m_setUp->bCommitted;
-}
-
-bool TalkFutureWaiter::finishWaiting()
-{
-    if (!m_wait->bWaiting)
-        return false;
-    cancel();
-    if (!mustWait())
-        return false;
-    m_watcher.waitForFinished();
-    const QFuture<bool> future = m_watcher.future();
-    return future.resultCount() > 0 && future.result();
 }

@@ -29,16 +29,15 @@ public:
 
     // Hands the set-up to the global thread pool and watches its future.
     // The set-up is given a test of whether its owner has given it up
-    // (cancel() called). It asks before it uses what the owner lent it (the
-    // window as the user of the call's media): once the test has answered
-    // false, the owner's end waits for the set-up; before that, a cancel
-    // makes the test answer true, and nobody waits.
+    // (cancel() called), which it asks before and after it does what the
+    // owner no longer wants. Nobody waits for a set-up that has begun: what
+    // it uses of its owner's it holds a share of.
     using GivenUp = std::function<bool()>;
     QFuture<bool> start(std::function<bool(const GivenUp &bGivenUp)> setUp);
 
     // Runs the loop until the watcher announces that the future has finished,
     // until a cancel finds the set-up not yet begun, or until the waiter is
-    // destroyed.
+    // destroyed (which does not wait for the set-up).
     void exec();
 
     // The owner no longer wants the set-up. One that has not begun never
@@ -46,17 +45,10 @@ public:
     // to end, and its result still comes (its owner ends a talk it made).
     void cancel();
 
-    // For a wait still in progress (a caller is inside exec()): cancels, waits
-    // for the future and returns its result. False when nobody waits, and
-    // without waiting when the set-up has not passed its test yet (it then
-    // sees the cancel and uses nothing of the owner's).
-    bool finishWaiting();
-
 private:
     struct Wait
     {
         QEventLoop loop;
-        bool bWaiting = false;
     };
     // Shared with the task on the pool.
     struct SetUpState
@@ -64,12 +56,7 @@ private:
         QMutex mutex;
         bool bBegun = false;     // guarded by mutex
         bool bAbandoned = false; // guarded by mutex
-        bool bCommitted = false; // its test answered false; guarded by mutex
     };
-
-    // Whether the owner's end must wait for the set-up: it has begun and
-    // passed its test.
-    bool mustWait() const;
 
     QFutureWatcher<bool> m_watcher;
     std::shared_ptr<Wait> m_wait;

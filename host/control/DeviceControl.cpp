@@ -132,6 +132,11 @@ int deviceObjectsReleased()
 {
     return DeviceManager::instance().released();
 }
+void refuseDeviceObject(int64_t id)
+{
+    DeviceManager::instance().refuseObjectFor(id);
+}
+
 int deviceObserverCount()
 {
     return DeviceManager::instance().observerCount();

@@ -64,6 +64,11 @@ bool deviceInCall(int64_t id);
 int deviceObjectsAcquired();
 int deviceObjectsReleased();
 
+// GetDevice gives no device object for this device from now on, as a host
+// may fail to for a device it lists as online; everything else about the
+// device stays as it is. 0 lifts the refusal, as does a reset.
+void refuseDeviceObject(int64_t id);
+
 int deviceObserverCount();
 
 // Waits until every message sent so far has reached the observers.

@@ -23,6 +23,7 @@ private slots:
     void answerReachesOnlyTheClickedRing();
     void refusedAnswerDeclinesTheInvitation();
     void answerToAStationGoneOfflineDeclinesIt();
+    void answerWithoutTheHostsDeviceObjectDeclinesIt();
     void shutDownWhileItRingsLeavesItsRecord();
     void ringingDeviceInvitingAgainKeepsItsRing();
     void serverReportAndNextCall_data();
@@ -230,6 +231,40 @@ void tst_PageCallEnds::answerToAStationGoneOfflineDeclinesIt()
     QVERIFY(Sdk::pendingInvitations().isEmpty());
     QCOMPARE(Site::notices(), QStringList{QStringLiteral("Accept video intercom failed!")});
     QVERIFY(idle(site));
+
+    QVERIFY(storeMarker());
+    const auto records = Site::storedRecords();
+    QCOMPARE(records.size(), size_t(2));
+    QCOMPARE(records.front().nDevUniqueID, kGate);
+    QCOMPARE(records.front().emStatus, TarvelModel::VIStatus_Reject);
+}
+
+// The host lists the ringing station as online but gives no device object
+// for it while the answer runs, so the talk window cannot be made: the answer
+// fails, and like a refused one it declines the invitation as busy. The call
+// is one record (the server's report of the decline, which comes in a later
+// event pass), and neither a talk window nor an open invitation is left.
+void tst_PageCallEnds::answerWithoutTheHostsDeviceObjectDeclinesIt()
+{
+    Site site;
+    QVERIFY(site.isReady());
+    QVERIFY(site.waitForPopup());
+    Sdk::setReportHandledCalls(true);
+    QVERIFY(Sdk::deviceInvites(numberOf(kGate)));
+    QVERIFY(ringing(site, kGate));
+
+    // The answer runs to its end inside the click.
+    KestravaControl::refuseDeviceObject(kGate);
+    QMetaObject::invokeMethod(site.popup(), "onQuickAcceptVIClicked");
+    KestravaControl::refuseDeviceObject(0);
+    QCOMPARE(Site::rejectReasonsFor(kGate), QVector<int>{Corvex::RejectReason_Busy});
+    QCOMPARE(Sdk::callCount(QStringLiteral("AcceptTalk")), 0);
+    QCOMPARE(Sdk::pendingInvitations(), QStringList());
+    QCOMPARE(Sdk::standingTalks(), QStringList());
+    QCOMPARE(Site::notices(), QStringList{QStringLiteral("Accept video intercom failed!")});
+    QVERIFY(idle(site));
+    // The window made for the answer is gone once its deferred delete ran.
+    QTRY_COMPARE_WITH_TIMEOUT(site.window.findChildren<TalkDialog *>().size(), 0, 5000);
 
     QVERIFY(storeMarker());
     const auto records = Site::storedRecords();

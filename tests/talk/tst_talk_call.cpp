@@ -422,6 +422,113 @@ private slots:
         QCOMPARE(SdkControl::standingTalks(), QStringList());
     }
 
+    // The window is destroyed while its set-up is inside the SDK, held on
+    // StartTalk's entry before the SDK holds the call; maybe the operator
+    // closed it first. Its destructor must return while the call is still
+    // held: the hold is released only after it has. The SDK then places the
+    // call with the window gone: the set-up ends it itself, and the media the
+    // SDK hands over meanwhile reach no freed window.
+    void destroyedWhileTheSdkPlacesTheCall_data()
+    {
+        QTest::addColumn<bool>("closedFirst");
+        QTest::newRow("destroyed") << false;
+        QTest::newRow("closed, then destroyed") << true;
+    }
+
+    void destroyedWhileTheSdkPlacesTheCall()
+    {
+        QFETCH(bool, closedFirst);
+        Site site;
+        QVERIFY(site.isReady());
+        auto window = site.makeWindow();
+        QSignalSpy records(window.get(), &TalkDialog::sgnSaveVIRec);
+        SdkControl::holdStartTalk(true);
+        TalkDialog *raw = window.get();
+        bool held = false;
+        bool heldWhileDestroyed = false;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [&] {
+                held = SdkControl::waitForHeldStartTalk();
+                if (closedFirst)
+                    raw->close();
+                window.reset();
+                heldWhileDestroyed = SdkControl::heldStartTalks() == 1;
+                SdkControl::holdStartTalk(false);
+            },
+            Qt::QueuedConnection);
+        QVERIFY(!raw->startVideoIntercom());
+
+        QVERIFY(held);
+        QVERIFY2(heldWhileDestroyed, "the window's end waited for the SDK");
+        QVERIFY(!window);
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(5000));
+        // The SDK placed the call, and the set-up ended it on its own thread.
+        const QVector<SdkCall> starts = SdkControl::calls(QStringLiteral("StartTalk"));
+        QCOMPARE(starts.size(), 1);
+        QCOMPARE(starts.at(0).result, 0);
+        const QVector<SdkCall> stops = SdkControl::calls(QStringLiteral("StopTalk"));
+        QVERIFY(!stops.isEmpty());
+        QCOMPARE(stops.last().result, int(Corvex::EM_SIPRETURN_SUCCESS));
+        QCOMPARE(stops.last().thread, starts.at(0).thread);
+        QCOMPARE(SdkControl::standingTalks(), QStringList());
+        QCOMPARE(SdkControl::talksInSetUp(), QStringList());
+        QCOMPARE(records.count(), 1);
+        QCOMPARE(recordAt(records, 0).emStatus, TarvelModel::VIStatus_Failed);
+    }
+
+    // As above, and the call the SDK places once the window has gone stays
+    // up while its media flow: the set-up, back from the SDK, waits for the
+    // engine's lock, which another caller holds (a look-up held under it).
+    // Every frame meanwhile finds the window's sink detached; a frame that
+    // reached the freed window would be a use after free. Then the set-up
+    // ends the call.
+    void mediaOfACallPlacedAfterTheWindowWentReachNoWindow()
+    {
+        Site site;
+        QVERIFY(site.isReady());
+        const int64_t kOther = 12; // a look-up that the engine makes under its lock
+        auto window = site.makeWindow();
+        QSignalSpy records(window.get(), &TalkDialog::sgnSaveVIRec);
+        SdkControl::holdStartTalk(true);
+        TalkDialog *raw = window.get();
+        bool held = false;
+        bool heldWhileDestroyed = false;
+        bool engineLockTaken = false;
+        bool framesCame = false;
+        QFuture<void> lockHolder;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [&] {
+                held = SdkControl::waitForHeldStartTalk();
+                window.reset();
+                heldWhileDestroyed = SdkControl::heldStartTalks() == 1;
+                SdkControl::holdNumberLookUp(kOther);
+                VideoIntercomManager *engine = site.engine.get();
+                lockHolder = QtConcurrent::run(
+                    [engine, kOther] { engine->RejectTalk(kOther, Corvex::RejectReason_Busy); });
+                engineLockTaken = SdkControl::waitForHeldNumberLookUp();
+                const int frames = SdkControl::mediaFrameCount();
+                SdkControl::holdStartTalk(false);
+                framesCame = SdkControl::waitForMediaFrames(frames + 3);
+                SdkControl::holdNumberLookUp(0);
+            },
+            Qt::QueuedConnection);
+        QVERIFY(!raw->startVideoIntercom());
+        lockHolder.waitForFinished();
+
+        QVERIFY(held);
+        QVERIFY2(heldWhileDestroyed, "the window's end waited for the SDK");
+        QVERIFY(engineLockTaken);
+        QVERIFY(framesCame);
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(5000));
+        QCOMPARE(SdkControl::calls(QStringLiteral("StartTalk")).value(0).result, 0);
+        // Ended in the SDK, its media thread joined.
+        QCOMPARE(SdkControl::standingTalks(), QStringList());
+        QCOMPARE(records.count(), 1);
+        QCOMPARE(recordAt(records, 0).emStatus, TarvelModel::VIStatus_Failed);
+    }
+
     // The window is destroyed while its set-up has begun but not reached the
     // SDK (held at the server core's look-up of the station's number): the
     // destructor does not wait for the set-up, which then stops before the

@@ -9,7 +9,10 @@
 #include <QTest>
 #include <system/QSystem.h>
 
+#include "TalkMediaSink.h"
 #include "VIConfig.h"
+
+#include <atomic>
 
 using namespace KestravaControl;
 using namespace TalkTest;
@@ -282,6 +285,35 @@ private slots:
 
         button(*window, "btnMute")->click();
         QTRY_VERIFY_WITH_TIMEOUT(videoStateOf(*window).framesDecoded > decoded + 2, 3000);
+    }
+
+    // The media sink that the window lends its call: frames of a standing
+    // talk reach its receiver on the SDK's media thread until it is
+    // detached, and none once detach() has returned, while the SDK goes on
+    // handing frames over.
+    void aDetachedMediaSinkLetsNoFrameThrough()
+    {
+        Site site;
+        QVERIFY(site.isReady());
+        std::atomic<int> received{0};
+        std::atomic<Qt::HANDLE> receivedOn{nullptr};
+        const auto sink = std::make_shared<TalkMediaSink>(
+            [&received, &receivedOn](Corvex::MediaDataType, char *, int) {
+                receivedOn = QThread::currentThreadId();
+                ++received;
+            });
+        QVERIFY(site.stationCalls());
+        QVERIFY(site.engine->AcceptTalk(kStation, &TalkDialog::mediaDataCallback, sink.get()));
+        QTRY_VERIFY_WITH_TIMEOUT(received.load() >= 2, 3000);
+        QVERIFY(receivedOn.load() != QThread::currentThreadId());
+
+        sink->detach();
+        const int atDetach = received.load();
+        QVERIFY(SdkControl::waitForMediaFrames(SdkControl::mediaFrameCount() + 5));
+        QCOMPARE(received.load(), atDetach);
+
+        site.engine->stopTalk(kStation);
+        QCOMPARE(SdkControl::standingTalks(), QStringList());
     }
 
     void microphoneMuteStopsTheSentAudio()

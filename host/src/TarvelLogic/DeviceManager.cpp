@@ -65,7 +65,7 @@ IDevice *DeviceManager::GetDevice(int64_t devUniqueID)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     const LiveDevice *device = find(devUniqueID);
-    if (!device)
+    if (!device || (m_refusedObjectId != 0 && devUniqueID == m_refusedObjectId))
         return nullptr;
     std::unique_ptr<DeviceObject> object;
     if (device->entry.hostType == HOST_DEVICE_DOOR_STATION)
@@ -306,6 +306,13 @@ void DeviceManager::reset()
     ++m_generation;
     m_acquired = 0;
     m_released = 0;
+    m_refusedObjectId = 0;
+}
+
+void DeviceManager::refuseObjectFor(int64_t id)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_refusedObjectId = id;
 }
 
 } // namespace TarvelLogic

@@ -72,6 +72,8 @@ public:
     bool inCall(int64_t id) const;
     int acquired() const;
     int released() const;
+    // GetDevice hands out no object for this device (0: refuses none).
+    void refuseObjectFor(int64_t id);
     int observerCount() const { return m_observers.count(); }
 
     // Calls every observer on the host thread with a result or message built
@@ -104,6 +106,7 @@ private:
     std::map<IDevice *, std::unique_ptr<DeviceObject>> m_objects;
     std::vector<std::pair<int64_t, bool>> m_callMarks;
     unsigned m_generation = 0; // raised by reset(); older objects are not counted
+    int64_t m_refusedObjectId = 0;
     int m_acquired = 0;
     int m_released = 0;
 
