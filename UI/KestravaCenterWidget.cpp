@@ -1289,6 +1289,7 @@ void KestravaCenterWidget::OnAcceptVIClicked(const int64_t devUniqueID)
     const QString strFailed = tr("Accept video intercom failed!");
     if (!parentWidget()) {
         GiveCallUp();
+        DeclineUnanswered(devUniqueID);
         Notify(strFailed);
         qCWarning(lcKestrava, "Can't get parent widget");
         return;

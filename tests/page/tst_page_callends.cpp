@@ -6,6 +6,7 @@
 
 #include <QRandomGenerator>
 #include <QtTest>
+#include <WarningRecorder.h>
 
 #include <algorithm>
 #include <map>
@@ -24,6 +25,7 @@ private slots:
     void refusedAnswerDeclinesTheInvitation();
     void answerToAStationGoneOfflineDeclinesIt();
     void answerWithoutTheHostsDeviceObjectDeclinesIt();
+    void answerOutsideTheHostWindowDeclinesIt();
     void shutDownWhileItRingsLeavesItsRecord();
     void ringingDeviceInvitingAgainKeepsItsRing();
     void serverReportAndNextCall_data();
@@ -265,6 +267,39 @@ void tst_PageCallEnds::answerWithoutTheHostsDeviceObjectDeclinesIt()
     QVERIFY(idle(site));
     // The window made for the answer is gone once its deferred delete ran.
     QTRY_COMPARE_WITH_TIMEOUT(site.window.findChildren<TalkDialog *>().size(), 0, 5000);
+
+    QVERIFY(storeMarker());
+    const auto records = Site::storedRecords();
+    QCOMPARE(records.size(), size_t(2));
+    QCOMPARE(records.front().nDevUniqueID, kGate);
+    QCOMPARE(records.front().emStatus, TarvelModel::VIStatus_Reject);
+}
+
+// The host takes the page out of its window while a station rings, so the
+// talk window has no parent to be made in: the answer fails and declines the
+// invitation as busy, as the other failed answers do, with one record.
+void tst_PageCallEnds::answerOutsideTheHostWindowDeclinesIt()
+{
+    Site site;
+    QVERIFY(site.isReady());
+    QVERIFY(site.waitForPopup());
+    Sdk::setReportHandledCalls(true);
+    QVERIFY(Sdk::deviceInvites(numberOf(kGate)));
+    QVERIFY(ringing(site, kGate));
+
+    site.page->setParent(nullptr);
+    {
+        WarningRecorder recorder;
+        // The answer runs to its end inside the click.
+        QMetaObject::invokeMethod(site.popup(), "onQuickAcceptVIClicked");
+        QVERIFY2(recorder.warnings().contains(QStringLiteral("Can't get parent widget")),
+                 qPrintable(recorder.warnings().join(QLatin1Char('|'))));
+    }
+    QCOMPARE(Sdk::callCount(QStringLiteral("AcceptTalk")), 0);
+    QCOMPARE(Site::rejectReasonsFor(kGate), QVector<int>{Corvex::RejectReason_Busy});
+    QCOMPARE(Sdk::pendingInvitations(), QStringList());
+    QCOMPARE(Site::notices(), QStringList{QStringLiteral("Accept video intercom failed!")});
+    QVERIFY(idle(site));
 
     QVERIFY(storeMarker());
     const auto records = Site::storedRecords();
