@@ -5,6 +5,7 @@
 #include "CVIRecordModel.h"
 #include "CVIRecordTableView.h"
 #include "DoorCommands.h"
+#include "EventCodeTable.h"
 #include "EventRowBuilder.h"
 #include "HostDevicePtr.h"
 #include "Int64MetaType.h"
@@ -1804,7 +1805,7 @@ int KestravaCenterWidget::OnLogicResult(const TarvelLogic::HostLogicResult *pRes
         const bool bOpen = pResult->iMsgType == TarvelLogic::LOGIC_MSG_OPEN_DOOR;
         EventListInfo_t row;
         if (EventRowBuilder::DoorResultRow(bOpen, pResult->iResult, devUniqueID, pDoor->iChannelNo,
-                                           m_iDoorTextMode.load(), &row))
+                                           RemoteDoorTexts(), &row))
             emit SignalLoadDoorEventInfo(row);
         break;
     }
@@ -1867,7 +1868,7 @@ int KestravaCenterWidget::OnAlarmEventNotify(const HostAlarmInfo &info)
 int KestravaCenterWidget::OnACSEventOccur(const HostAlarmInfo &info)
 {
     EventListInfo_t row;
-    if (EventRowBuilder::AcsEventRow(info, m_iDoorTextMode.load(), &row))
+    if (EventRowBuilder::AcsEventRow(info, RemoteDoorTexts(), &row))
         emit SignalLoadDoorEventInfo(row);
     return 0;
 }
@@ -1910,7 +1911,7 @@ bool KestravaCenterWidget::IsDuressCard(QString strCard, const TarvelModel::_PER
 int KestravaCenterWidget::AddACSAlarmEventRow(const HostAlarmInfo &info)
 {
     EventListInfo_t row;
-    if (EventRowBuilder::AcsAlarmRow(info, m_iDoorTextMode.load(), &row))
+    if (EventRowBuilder::AcsAlarmRow(info, RemoteDoorTexts(), &row))
         emit SignalLoadDoorEventInfo(row);
     return 0;
 }
@@ -1918,8 +1919,19 @@ int KestravaCenterWidget::AddACSAlarmEventRow(const HostAlarmInfo &info)
 int KestravaCenterWidget::GetEventInfoByType(int iCode, int iState, QString *pText, int *pListType,
                                              bool *pFlag)
 {
-    return EventRowBuilder::EventInfoByType(iCode, iState, m_iDoorTextMode.load(), pText, pListType,
-                                            pFlag);
+    const EventCodeInfo info = GetEventCodeInfo(iCode, iState, RemoteDoorTexts());
+    if (pText && !info.text.isEmpty())
+        *pText = info.text;
+    if (pListType)
+        *pListType = info.listType;
+    if (pFlag && info.flag)
+        *pFlag = *info.flag;
+    return 0;
+}
+
+bool KestravaCenterWidget::RemoteDoorTexts() const
+{
+    return m_iDoorTextMode.load() != 0;
 }
 
 // ---------------------------------------------------------------------------

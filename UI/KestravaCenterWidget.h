@@ -108,6 +108,9 @@ public:
     QString FormatCardNumber(QString strCard);
     bool IsDuressCard(QString strCard, const TarvelModel::_PERSON &person);
     int AddACSAlarmEventRow(const HostAlarmInfo &info);
+    // The code table in its named form: the text is left as it was for a code
+    // without one, the flag for a code that keeps it. Nothing in the module
+    // calls it (the builders read GetEventCodeInfo); kept for its callers.
     int GetEventInfoByType(int iCode, int iState, QString *pText, int *pListType, bool *pFlag);
 
     // Waits until the event rows that the flushes handed to the database
@@ -279,6 +282,9 @@ private:
     void GetCheckedDoorDevices(QVector<int64_t> &vecDevIds);
     void RunDoorModeCommand(DoorCommands::Mode mode);
     void RouteEventRow(const EventListInfo_t &stuEventListInfo);
+    // m_iDoorTextMode not 0: the page has taken an event row, and door rows
+    // read "Remote Open" and "Remote Close".
+    bool RemoteDoorTexts() const;
     void FlushEventRows(bool bLastFlush);
 
     std::unique_ptr<Ui_KestravaCenterWidget> ui;
