@@ -68,6 +68,16 @@ protected:
     // oldest rows beyond MaxRows.
     void FlushPendingRecords(const QList<TarvelModel::VIRecordInfo> &records);
 
+    enum class RecordsSide { Top, Bottom };
+    // Puts rows (at most MaxRows, in the order they are to show) at one side
+    // of the shown rows in one insertion; the rows that no longer fit leave
+    // from the other side first. As many rows as fit at all replace the
+    // shown ones in one reset.
+    void PlaceRecords(const QList<TarvelModel::VIRecordInfo> &rows, RecordsSide side);
+    // Removes the rows begin to end (both shown), announced through
+    // sgnRowsRemove while they still exist.
+    void RemoveRowRange(int begin, int end);
+
     QList<TarvelModel::VIRecordInfo> m_listRecords;
 
 private:
