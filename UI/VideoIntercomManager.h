@@ -175,6 +175,13 @@ private:
     };
     void forgetSetUpLocked(SetUp *pSetUp);
 
+    // The PC's own SIP client, the first of the map, through which every
+    // call goes; null when none is logged in. m_mutex held.
+    const VIClient *firstClientLocked() const;
+    // The peer's SIP number as the server core gives it; empty when it has
+    // none (or there is no server core).
+    std::string peerNumber(int64_t devUniqueID) const;
+
     // Hangs up the current talk through the SDK and answers what the SDK
     // did; m_mutex held.
     int endCurrentTalkLocked();
