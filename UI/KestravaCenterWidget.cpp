@@ -1992,34 +1992,42 @@ bool KestravaCenterWidget::WaitForEventRowWrites(int timeoutMs)
 void KestravaCenterWidget::OnBtnClickCallEvent(bool bChecked)
 {
     Q_UNUSED(bChecked);
-    ui->pushButtonCallEvent->setChecked(true);
-    ui->pushButtonACSEvent->setChecked(false);
-    ui->pushButtonAlarmEvent->setChecked(false);
-    ui->treeViewACSEvent->hide();
-    ui->treeViewAlarmEvent->hide();
-    ui->realtimeVIRecView->show();
+    ShowEventTab(ui->realtimeVIRecView);
 }
 
 void KestravaCenterWidget::OnBtnClickACSEvent(bool bChecked)
 {
     Q_UNUSED(bChecked);
-    ui->pushButtonCallEvent->setChecked(false);
-    ui->pushButtonACSEvent->setChecked(true);
-    ui->pushButtonAlarmEvent->setChecked(false);
-    ui->realtimeVIRecView->hide();
-    ui->treeViewAlarmEvent->hide();
-    ui->treeViewACSEvent->show();
+    ShowEventTab(ui->treeViewACSEvent);
 }
 
 void KestravaCenterWidget::OnBtnClickAlarmEvent(bool bChecked)
 {
     Q_UNUSED(bChecked);
-    ui->pushButtonCallEvent->setChecked(false);
-    ui->pushButtonACSEvent->setChecked(false);
-    ui->pushButtonAlarmEvent->setChecked(true);
-    ui->realtimeVIRecView->hide();
-    ui->treeViewACSEvent->hide();
-    ui->treeViewAlarmEvent->show();
+    ShowEventTab(ui->treeViewAlarmEvent);
+}
+
+void KestravaCenterWidget::ShowEventTab(QWidget *pView)
+{
+    struct Tab
+    {
+        QAbstractButton *pButton;
+        QWidget *pView;
+    };
+    const Tab tabs[] = {
+        {ui->pushButtonCallEvent, ui->realtimeVIRecView},
+        {ui->pushButtonACSEvent, ui->treeViewACSEvent},
+        {ui->pushButtonAlarmEvent, ui->treeViewAlarmEvent},
+    };
+    for (const Tab &tab : tabs)
+        tab.pButton->setChecked(tab.pView == pView);
+    // The other views go before the chosen one shows, so that the panel
+    // never holds two at once.
+    for (const Tab &tab : tabs) {
+        if (tab.pView != pView)
+            tab.pView->hide();
+    }
+    pView->show();
 }
 
 void KestravaCenterWidget::OnShowEventList()

@@ -225,6 +225,9 @@ private:
     void ReleaseRecordList();
 
     void LoadShowButtonImages(const QString &strImage);
+    // The event panel's tab of pView (the call-record list or one of the
+    // event tables): its button checked and the view shown, the others not.
+    void ShowEventTab(QWidget *pView);
     int RingTimeoutMs() const;
 
     // The device panel and the call-record list.
