@@ -32,7 +32,7 @@ public:
     void AddRecord(const TarvelModel::VIRecordInfo &viRecInfo);
     // The record shown at row, or null when the row is out of range.
     const TarvelModel::VIRecordInfo *GetRecordAt(int row) const;
-    void NotifyRowCount();
+    void NotifyRowCount(); // kept with the lists; nothing calls it
 
     // One step of the refresh timer: the queued records, if any, are shown.
     // The timer calls it every RefreshIntervalMs; a test calls it to show
