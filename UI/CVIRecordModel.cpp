@@ -42,11 +42,7 @@ void CVIRecordModel::RemoveAllRecords()
 {
     if (m_listRecords.isEmpty())
         return;
-    const int last = m_listRecords.size() - 1;
-    emit sgnRowsRemove(0, last);
-    beginRemoveRows(QModelIndex(), 0, last);
-    m_listRecords.clear();
-    endRemoveRows();
+    RemoveRowRange(0, m_listRecords.size() - 1);
 }
 
 void CVIRecordModel::RemoveRecords(int begin, int end)
@@ -58,10 +54,7 @@ void CVIRecordModel::RemoveRecords(int begin, int end)
     // A range that lies wholly outside the rows (or is reversed) removes nothing.
     if (begin > end)
         return;
-    emit sgnRowsRemove(begin, end);
-    beginRemoveRows(QModelIndex(), begin, end);
-    m_listRecords.erase(m_listRecords.begin() + begin, m_listRecords.begin() + end + 1);
-    endRemoveRows();
+    RemoveRowRange(begin, end);
 }
 
 void CVIRecordModel::RemoveRecord(int row)
@@ -71,29 +64,7 @@ void CVIRecordModel::RemoveRecord(int row)
 
 void CVIRecordModel::AppendPendingRecords(const QList<TarvelModel::VIRecordInfo> &records)
 {
-    const int n = records.size();
-    if (n == 0)
-        return;
-    const int r = m_listRecords.size();
-    if (n < MaxRows) {
-        const int overflow = n - std::max(0, MaxRows - r);
-        if (overflow > 0) {
-            emit sgnRowsRemove(0, overflow - 1);
-            beginRemoveRows(QModelIndex(), 0, overflow - 1);
-            m_listRecords.erase(m_listRecords.begin(), m_listRecords.begin() + overflow);
-            endRemoveRows();
-        }
-        const int first = m_listRecords.size();
-        beginInsertRows(QModelIndex(), first, first + n - 1);
-        m_listRecords.append(records);
-        endInsertRows();
-    } else {
-        emit sgnRowsRemove(0, r - 1);
-        beginResetModel();
-        m_listRecords = records.mid(n - MaxRows);
-        endResetModel();
-    }
-    emit sgnRowCountChanged(m_listRecords.size());
+    PlaceRecords(records.mid(std::max(0, records.size() - MaxRows)), RecordsSide::Bottom);
 }
 
 QVariant CVIRecordModel::CellText(const TarvelModel::VIRecordInfo &record, int column) const

@@ -25,10 +25,12 @@ public:
 
     explicit CVIRecordModel(QObject *parent = nullptr);
 
+    // Kept with the list, though nothing in the module calls these four.
     void RemoveAllRecords();
     void RemoveRecords(int begin, int end);
     void RemoveRecord(int row);
-    // Like the refresh, but the queue goes below the shown rows, in its own order.
+    // Like the refresh, but the records go below the shown rows, in their own
+    // order, and the rows that no longer fit leave from the top.
     void AppendPendingRecords(const QList<TarvelModel::VIRecordInfo> &records);
 
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;

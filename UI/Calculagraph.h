@@ -23,7 +23,7 @@ public:
     void Start();
     void Stop();
     int64_t GetElapsedSeconds() const;
-    TalkTimeSpan GetElapsedTime() const;
+    TalkTimeSpan GetElapsedTime() const; // kept with the clock; nothing calls it
 
 private slots:
     void onTimeout();

@@ -151,22 +151,22 @@ QString pageText(const char *text)
 
 // Codes above 579: the host's and the page's own offline and door-failure
 // codes; all stay unlisted.
-void highCode(int code, QString *text, bool *flag)
+void highCode(int code, EventCodeInfo &info)
 {
     switch (code) {
     case EventCode_DeviceOffline:
         KV_PRINT_LOG(trel::LOG_INFO, "GetEventInfoByType Access Control Offline");
-        *flag = false;
-        *text = codeText(QT_TRANSLATE_NOOP("QObject", "Access Control Offline"));
+        info.flag = false;
+        info.text = codeText(QT_TRANSLATE_NOOP("QObject", "Access Control Offline"));
         break;
     case EventCode_CloseDoorFailed:
-        *flag = false;
-        *text = codeText(QT_TRANSLATE_NOOP("QObject", "Close Door Failed"));
+        info.flag = false;
+        info.text = codeText(QT_TRANSLATE_NOOP("QObject", "Close Door Failed"));
         break;
     case 80000:
         KV_PRINT_LOG(trel::LOG_INFO, "GetEventInfoByType LED Control Offline");
-        *flag = false;
-        *text = codeText(QT_TRANSLATE_NOOP("QObject", "Led Device Offline"));
+        info.flag = false;
+        info.text = codeText(QT_TRANSLATE_NOOP("QObject", "Led Device Offline"));
         break;
     default:
         break;
@@ -175,8 +175,7 @@ void highCode(int code, QString *text, bool *flag)
 
 } // namespace
 
-int GetEventCodeInfo(int code, int state, int doorTextMode, QString *text, int *listType,
-                     bool *flag)
+EventCodeInfo GetEventCodeInfo(int code, int state, bool bRemoteDoorTexts)
 {
     QString stateText;
     if (state == 2)
@@ -184,35 +183,36 @@ int GetEventCodeInfo(int code, int state, int doorTextMode, QString *text, int *
     else if (state == 1)
         stateText = pageText(QT_TRANSLATE_NOOP("KestravaCenterWidget", "Occur"));
 
-    *listType = 1;
+    EventCodeInfo info;
     if (code == 579) {
-        *listType = 2;
-        *text = codeText(QT_TRANSLATE_NOOP("QObject", "Target Recognition Unlock"));
-        return 0;
+        info.listType = EventList_AccessCtl;
+        info.text = codeText(QT_TRANSLATE_NOOP("QObject", "Target Recognition Unlock"));
+        return info;
     }
     if (code > 579) {
-        highCode(code, text, flag);
-        return 0;
+        highCode(code, info);
+        return info;
     }
 
     const auto *end = std::end(kCodes);
     const auto *entry = std::lower_bound(std::begin(kCodes), end, code,
                                          [](const EventCode &e, int c) { return e.code < c; });
     if (entry == end || entry->code != code)
-        return 0;
+        return info;
 
     if (code == 2) {
-        *text = codeText(entry->text);
+        info.text = codeText(entry->text);
         if (!stateText.isEmpty())
-            *text += QLatin1Char('(') + stateText + QLatin1Char(')');
+            info.text += QLatin1Char('(') + stateText + QLatin1Char(')');
     } else if (code == 106) {
-        *text = doorTextMode != 0 ? codeText(QT_TRANSLATE_NOOP("QObject", "Remote Open"))
-                                  : codeText(QT_TRANSLATE_NOOP("QObject", "Manage Open All Doors"));
+        info.text = bRemoteDoorTexts
+                        ? codeText(QT_TRANSLATE_NOOP("QObject", "Remote Open"))
+                        : codeText(QT_TRANSLATE_NOOP("QObject", "Manage Open All Doors"));
     } else {
-        *text = entry->pageContext ? pageText(entry->text) : codeText(entry->text);
+        info.text = entry->pageContext ? pageText(entry->text) : codeText(entry->text);
     }
-    *listType = entry->listType;
+    info.listType = entry->listType;
     if (entry->flag != FlagKept)
-        *flag = entry->flag == FlagTrue;
-    return 0;
+        info.flag = entry->flag == FlagTrue;
+    return info;
 }

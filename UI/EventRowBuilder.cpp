@@ -326,12 +326,12 @@ void AddStoredPersonToRow(EventListInfo_t &row)
 
 } // namespace
 
-bool EventRowBuilder::AcsEventRow(const HostAlarmInfo &info, int doorTextMode,
+bool EventRowBuilder::AcsEventRow(const HostAlarmInfo &info, bool bRemoteDoorTexts,
                                   EventListInfo_t *pRow)
 {
     int iCode = info.iEventCode;
     if (inRange(iCode, 201, 298))
-        return AcsAlarmRow(info, doorTextMode, pRow);
+        return AcsAlarmRow(info, bRemoteDoorTexts, pRow);
     if (iCode == 143)
         return false;
 
@@ -371,19 +371,16 @@ bool EventRowBuilder::AcsEventRow(const HostAlarmInfo &info, int doorTextMode,
         NameByUniqueIDAndChnType(iChannelNo, devUniqueID, &channelID, &strName, HOST_CHANNEL_DOOR);
     }
 
-    QString strCodeText;
-    int iListType = EventList_Hidden;
-    bool bFlag = true;
-    EventInfoByType(iCode, info.iState, doorTextMode, &strCodeText, &iListType, &bFlag);
+    const EventCodeInfo codeInfo = GetEventCodeInfo(iCode, info.iState, bRemoteDoorTexts);
 
     row.iDeviceID = devUniqueID;
     row.iChannelID = channelID;
     row.iChannelNo = iChannelNo;
     row.iEventType = (iCode == 579 && iDevKind == 10) ? 148 : iCode;
     row.strName = strName;
-    row.strDetail = strCodeText;
-    row.bTypeFlag = bFlag;
-    row.iListType = iListType;
+    row.strDetail = codeInfo.text;
+    row.bTypeFlag = codeInfo.flag.value_or(true);
+    row.iListType = codeInfo.listType;
     if (!info.strSourceText.isEmpty()) {
         row.strSourceText = info.strSourceText.toUtf8().toStdString();
         row.bHasSourceText = true;
@@ -556,7 +553,7 @@ bool EventRowBuilder::IsDuressCard(QString strCard, const TarvelModel::_PERSON &
     return false;
 }
 
-bool EventRowBuilder::AcsAlarmRow(const HostAlarmInfo &info, int doorTextMode,
+bool EventRowBuilder::AcsAlarmRow(const HostAlarmInfo &info, bool bRemoteDoorTexts,
                                   EventListInfo_t *pRow)
 {
     const int iCode = info.iEventCode;
@@ -577,35 +574,18 @@ bool EventRowBuilder::AcsAlarmRow(const HostAlarmInfo &info, int doorTextMode,
     row.strRecvTime = receiveTimeText(info.dtRecvTime);
     NameByUniqueIDAndChnType(iChannelNo, devUniqueID, &row.iChannelID, &row.strName,
                              HOST_CHANNEL_DOOR);
-    bool bFlag = true;
-    EventInfoByType(iCode, info.iState, doorTextMode, &row.strDetail, &row.iListType, &bFlag);
+    const EventCodeInfo codeInfo = GetEventCodeInfo(iCode, info.iState, bRemoteDoorTexts);
+    row.strDetail = codeInfo.text;
+    row.iListType = codeInfo.listType;
     row.iDeviceID = devUniqueID;
     row.iChannelNo = iChannelNo;
     row.iEventType = iCode;
-    row.bTypeFlag = bFlag;
+    row.bTypeFlag = codeInfo.flag.value_or(true);
     return true;
 }
 
-int EventRowBuilder::EventInfoByType(int iCode, int iState, int doorTextMode, QString *pText,
-                                     int *pListType, bool *pFlag)
-{
-    QString strText;
-    int iListType = EventList_Hidden;
-    bool bFlag = pFlag ? *pFlag : true;
-    if (pText)
-        strText = *pText;
-    GetEventCodeInfo(iCode, iState, doorTextMode, &strText, &iListType, &bFlag);
-    if (pText)
-        *pText = strText;
-    if (pListType)
-        *pListType = iListType;
-    if (pFlag)
-        *pFlag = bFlag;
-    return 0;
-}
-
 bool EventRowBuilder::DoorResultRow(bool bOpen, int iResult, int64_t devUniqueID, int iChannelNo,
-                                    int doorTextMode, EventListInfo_t *pRow)
+                                    bool bRemoteDoorTexts, EventListInfo_t *pRow)
 {
     if (devUniqueID == -1 || (bOpen && iResult == 0))
         return false;
@@ -626,7 +606,7 @@ bool EventRowBuilder::DoorResultRow(bool bOpen, int iResult, int64_t devUniqueID
         row.iEventType = EventCode_CloseDoorFailed;
         row.iListType = EventList_Hidden;
         pszDetail = QT_TRANSLATE_NOOP("QObject", "Close Door Failed");
-    } else if (doorTextMode != 0) {
+    } else if (bRemoteDoorTexts) {
         row.iEventType = EventCode_RemoteClose;
         row.iListType = EventList_AccessCtl;
         pszDetail = QT_TRANSLATE_NOOP("QObject", "Remote Close");

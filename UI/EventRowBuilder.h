@@ -16,42 +16,37 @@ struct HostAlarmInfo;
 // that record the operator's door commands. Each builder fills a row in
 // place and says whether there is one to emit; the page emits it. Every
 // function may run on any thread: it reads the host's services and touches
-// nothing of the page. doorTextMode is the page's switch that chooses some
-// texts (not 0 once the page has taken a row).
-class EventRowBuilder
-{
-public:
-    // An access-control event; false when it makes no row.
-    static bool AcsEventRow(const HostAlarmInfo &info, int doorTextMode, EventListInfo_t *pRow);
-    // An access-control alarm (codes 200 to 299, but 212); false when it
-    // makes no row.
-    static bool AcsAlarmRow(const HostAlarmInfo &info, int doorTextMode, EventListInfo_t *pRow);
-    // The row of a device the host reports offline.
-    static EventListInfo_t DeviceOfflineRow(int64_t devUniqueID);
-    // The answer to a remote open (bOpen) or close of a door; false when it
-    // makes no row (an open that succeeded, no device).
-    static bool DoorResultRow(bool bOpen, int iResult, int64_t devUniqueID, int iChannelNo,
-                              int doorTextMode, EventListInfo_t *pRow);
-    // A door command over the checked doors: the summary row (device 0,
-    // now), or the row of the k-th device, k seconds later.
-    static EventListInfo_t DoorCommandRow(int iEventCode, const QString &strDetail,
-                                          int64_t devUniqueID, int iSecondsLater);
+// nothing of the page. bRemoteDoorTexts is the page's switch that chooses
+// some door texts (set once the page has taken a row).
+namespace EventRowBuilder {
 
-    // The device's name, or "device/channel" for its channel iNo of the kind,
-    // with the channel's id; iNo -1 names the device alone. Returns 0.
-    static int NameByUniqueIDAndChnType(int iNo, int64_t iUniqueID, int64_t *pChannelID,
-                                        QString *pName, int iChnType);
-    // The reader names and orientation of a door channel.
-    static bool DoorReaderNames(int64_t iDoorChannelID, TarvelModel::_AcsReaderInfo &info);
-    // The card number padded as the host's card configuration asks.
-    static QString FormatCardNumber(QString strCard);
-    static bool IsDuressCard(QString strCard, const TarvelModel::_PERSON &person);
-    // The event code table's text, class and flag of a code. Returns 0.
-    static int EventInfoByType(int iCode, int iState, int doorTextMode, QString *pText,
-                               int *pListType, bool *pFlag);
+// An access-control event; false when it makes no row.
+bool AcsEventRow(const HostAlarmInfo &info, bool bRemoteDoorTexts, EventListInfo_t *pRow);
+// An access-control alarm (codes 200 to 299, but 212); false when it makes
+// no row.
+bool AcsAlarmRow(const HostAlarmInfo &info, bool bRemoteDoorTexts, EventListInfo_t *pRow);
+// The row of a device the host reports offline.
+EventListInfo_t DeviceOfflineRow(int64_t devUniqueID);
+// The answer to a remote open (bOpen) or close of a door; false when it makes
+// no row (an open that succeeded, no device).
+bool DoorResultRow(bool bOpen, int iResult, int64_t devUniqueID, int iChannelNo,
+                   bool bRemoteDoorTexts, EventListInfo_t *pRow);
+// A door command over the checked doors: the summary row (device 0, now), or
+// the row of the k-th device, k seconds later.
+EventListInfo_t DoorCommandRow(int iEventCode, const QString &strDetail, int64_t devUniqueID,
+                               int iSecondsLater);
 
-    // The local time, iSecondsLater on, as event rows show it.
-    static QString NowText(int iSecondsLater = 0);
+// The device's name, or "device/channel" for its channel iNo of the kind,
+// with the channel's id; iNo -1 names the device alone. Returns 0.
+int NameByUniqueIDAndChnType(int iNo, int64_t iUniqueID, int64_t *pChannelID, QString *pName,
+                             int iChnType);
+// The reader names and orientation of a door channel.
+bool DoorReaderNames(int64_t iDoorChannelID, TarvelModel::_AcsReaderInfo &info);
+// The card number padded as the host's card configuration asks.
+QString FormatCardNumber(QString strCard);
+bool IsDuressCard(QString strCard, const TarvelModel::_PERSON &person);
 
-    EventRowBuilder() = delete;
-};
+// The local time, iSecondsLater on, as event rows show it.
+QString NowText(int iSecondsLater = 0);
+
+} // namespace EventRowBuilder

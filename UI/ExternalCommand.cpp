@@ -27,6 +27,20 @@ bool ownerIsInspectable(HostOs::IOsServices *pOs, int64_t nPid)
     return pOs->GetProcessImagePath(nPid, strImagePath);
 }
 
+// Whether a process this one can look into holds the port in the endpoint
+// table that getTable reads. A table that cannot be read, or a failed
+// privilege step, leaves the port to the caller.
+template <typename Row>
+bool heldByInspectableProcess(uint32_t port,
+                              bool (HostOs::IOsServices::*getTable)(std::vector<Row> &))
+{
+    HostOs::IOsServices *pOs = HostOs::services();
+    std::vector<Row> rows;
+    if (!pOs || !(pOs->*getTable)(rows) || !pOs->EnableDebugPrivilege())
+        return false;
+    return ownerIsInspectable(pOs, ownerOfPort(rows, port));
+}
+
 } // namespace
 
 QString ExternalCommand::notAvailableText(uint32_t port)
@@ -45,11 +59,7 @@ bool ExternalCommand::IsPortAvailable(uint32_t port, QString &qstrMsg)
 
 bool ExternalCommand::CheckUdpPort(uint32_t port, QString &qstrMsg)
 {
-    HostOs::IOsServices *pOs = HostOs::services();
-    std::vector<HostOs::UdpEndpoint> rows;
-    if (!pOs || !pOs->GetUdpTable(rows) || !pOs->EnableDebugPrivilege())
-        return true;
-    if (!ownerIsInspectable(pOs, ownerOfPort(rows, port)))
+    if (!heldByInspectableProcess(port, &HostOs::IOsServices::GetUdpTable))
         return true;
     qstrMsg = notAvailableText(port);
     return false;
@@ -57,11 +67,7 @@ bool ExternalCommand::CheckUdpPort(uint32_t port, QString &qstrMsg)
 
 bool ExternalCommand::CheckTcpPort(uint32_t port, QString &qstrMsg)
 {
-    HostOs::IOsServices *pOs = HostOs::services();
-    std::vector<HostOs::TcpEndpoint> rows;
-    if (!pOs || !pOs->GetTcpTable(rows) || !pOs->EnableDebugPrivilege())
-        return true;
-    if (!ownerIsInspectable(pOs, ownerOfPort(rows, port)))
+    if (!heldByInspectableProcess(port, &HostOs::IOsServices::GetTcpTable))
         return true;
     qstrMsg = notAvailableText(port);
     return false;

@@ -21,10 +21,10 @@ public:
     bool CheckUdpPort(uint32_t port, QString &qstrMsg);
     bool CheckTcpPort(uint32_t port, QString &qstrMsg);
 
-    QString GetOutput() const;
+    QString GetOutput() const; // always empty; kept, though nothing calls it
 
 public slots:
-    void OnreadyReadStandardOutput();
+    void OnreadyReadStandardOutput(); // does nothing; nothing connects it
 
 private:
     static QString notAvailableText(uint32_t port);

@@ -22,6 +22,7 @@ public:
     // Normal image and enabled, or disabled image and disabled; repaints.
     void SetEnable(bool bEnable);
     // Replaces the four images; the image shown stays until the next state change.
+    // Kept with the button; nothing calls it.
     void SetPixmaps(const QPixmap &pixNormal, const QPixmap &pixPressed, const QPixmap &pixHover,
                     const QPixmap &pixDisabled);
 

@@ -5,6 +5,7 @@
 #include "CVIRecordModel.h"
 #include "CVIRecordTableView.h"
 #include "DoorCommands.h"
+#include "EventCodeTable.h"
 #include "EventRowBuilder.h"
 #include "HostDevicePtr.h"
 #include "Int64MetaType.h"
@@ -1805,7 +1806,7 @@ int KestravaCenterWidget::OnLogicResult(const TarvelLogic::HostLogicResult *pRes
         const bool bOpen = pResult->iMsgType == TarvelLogic::LOGIC_MSG_OPEN_DOOR;
         EventListInfo_t row;
         if (EventRowBuilder::DoorResultRow(bOpen, pResult->iResult, devUniqueID, pDoor->iChannelNo,
-                                           m_iDoorTextMode.load(), &row))
+                                           RemoteDoorTexts(), &row))
             emit SignalLoadDoorEventInfo(row);
         break;
     }
@@ -1868,7 +1869,7 @@ int KestravaCenterWidget::OnAlarmEventNotify(const HostAlarmInfo &info)
 int KestravaCenterWidget::OnACSEventOccur(const HostAlarmInfo &info)
 {
     EventListInfo_t row;
-    if (EventRowBuilder::AcsEventRow(info, m_iDoorTextMode.load(), &row))
+    if (EventRowBuilder::AcsEventRow(info, RemoteDoorTexts(), &row))
         emit SignalLoadDoorEventInfo(row);
     return 0;
 }
@@ -1911,7 +1912,7 @@ bool KestravaCenterWidget::IsDuressCard(QString strCard, const TarvelModel::_PER
 int KestravaCenterWidget::AddACSAlarmEventRow(const HostAlarmInfo &info)
 {
     EventListInfo_t row;
-    if (EventRowBuilder::AcsAlarmRow(info, m_iDoorTextMode.load(), &row))
+    if (EventRowBuilder::AcsAlarmRow(info, RemoteDoorTexts(), &row))
         emit SignalLoadDoorEventInfo(row);
     return 0;
 }
@@ -1919,8 +1920,19 @@ int KestravaCenterWidget::AddACSAlarmEventRow(const HostAlarmInfo &info)
 int KestravaCenterWidget::GetEventInfoByType(int iCode, int iState, QString *pText, int *pListType,
                                              bool *pFlag)
 {
-    return EventRowBuilder::EventInfoByType(iCode, iState, m_iDoorTextMode.load(), pText, pListType,
-                                            pFlag);
+    const EventCodeInfo info = GetEventCodeInfo(iCode, iState, RemoteDoorTexts());
+    if (pText && !info.text.isEmpty())
+        *pText = info.text;
+    if (pListType)
+        *pListType = info.listType;
+    if (pFlag && info.flag)
+        *pFlag = *info.flag;
+    return 0;
+}
+
+bool KestravaCenterWidget::RemoteDoorTexts() const
+{
+    return m_iDoorTextMode.load() != 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -1981,34 +1993,42 @@ bool KestravaCenterWidget::WaitForEventRowWrites(int timeoutMs)
 void KestravaCenterWidget::OnBtnClickCallEvent(bool bChecked)
 {
     Q_UNUSED(bChecked);
-    ui->pushButtonCallEvent->setChecked(true);
-    ui->pushButtonACSEvent->setChecked(false);
-    ui->pushButtonAlarmEvent->setChecked(false);
-    ui->treeViewACSEvent->hide();
-    ui->treeViewAlarmEvent->hide();
-    ui->realtimeVIRecView->show();
+    ShowEventTab(ui->realtimeVIRecView);
 }
 
 void KestravaCenterWidget::OnBtnClickACSEvent(bool bChecked)
 {
     Q_UNUSED(bChecked);
-    ui->pushButtonCallEvent->setChecked(false);
-    ui->pushButtonACSEvent->setChecked(true);
-    ui->pushButtonAlarmEvent->setChecked(false);
-    ui->realtimeVIRecView->hide();
-    ui->treeViewAlarmEvent->hide();
-    ui->treeViewACSEvent->show();
+    ShowEventTab(ui->treeViewACSEvent);
 }
 
 void KestravaCenterWidget::OnBtnClickAlarmEvent(bool bChecked)
 {
     Q_UNUSED(bChecked);
-    ui->pushButtonCallEvent->setChecked(false);
-    ui->pushButtonACSEvent->setChecked(false);
-    ui->pushButtonAlarmEvent->setChecked(true);
-    ui->realtimeVIRecView->hide();
-    ui->treeViewACSEvent->hide();
-    ui->treeViewAlarmEvent->show();
+    ShowEventTab(ui->treeViewAlarmEvent);
+}
+
+void KestravaCenterWidget::ShowEventTab(QWidget *pView)
+{
+    struct Tab
+    {
+        QAbstractButton *pButton;
+        QWidget *pView;
+    };
+    const Tab tabs[] = {
+        {ui->pushButtonCallEvent, ui->realtimeVIRecView},
+        {ui->pushButtonACSEvent, ui->treeViewACSEvent},
+        {ui->pushButtonAlarmEvent, ui->treeViewAlarmEvent},
+    };
+    for (const Tab &tab : tabs)
+        tab.pButton->setChecked(tab.pView == pView);
+    // The other views go before the chosen one shows, so that the panel
+    // never holds two at once.
+    for (const Tab &tab : tabs) {
+        if (tab.pView != pView)
+            tab.pView->hide();
+    }
+    pView->show();
 }
 
 void KestravaCenterWidget::OnShowEventList()

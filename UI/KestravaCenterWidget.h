@@ -84,7 +84,8 @@ public:
     int OnLogicResult(const TarvelLogic::HostLogicResult *pResult) override;
     int NotifyEvent(const TarvelLogic::HostLogicMessage *pMessage) override;
 
-    // Host alarm listener (host threads): the page ignores these alarms.
+    // Host alarm listener (host threads): the page ignores these alarms. The
+    // Notify forms of both listeners are the host's; nothing here calls them.
     int OnAlarmEventOccur(const HostAlarmInfo &info) override;
     int OnAlarmEventNotify(const HostAlarmInfo &info) override;
 
@@ -100,6 +101,8 @@ public:
     // Event rows: names, readers, cards and the code table, as the event row
     // builder gives them (AddACSAlarmEventRow emits the row). Callable from
     // any thread; none of them touches page members except m_iDoorTextMode.
+    // Kept as the page's named methods: nothing in the module calls them, the
+    // listeners go to EventRowBuilder and GetEventCodeInfo directly.
     int GetNameByUniqueID(int iNo, int64_t iUniqueID, int64_t *pChannelID, QString *pName,
                           bool bReader);
     int GetNameByUniqueIDAndChnType(int iNo, int64_t iUniqueID, int64_t *pChannelID, QString *pName,
@@ -108,6 +111,8 @@ public:
     QString FormatCardNumber(QString strCard);
     bool IsDuressCard(QString strCard, const TarvelModel::_PERSON &person);
     int AddACSAlarmEventRow(const HostAlarmInfo &info);
+    // The code table with out-pointers: the text is left as it was for a code
+    // without one, the flag for a code that keeps it.
     int GetEventInfoByType(int iCode, int iState, QString *pText, int *pListType, bool *pFlag);
 
     // Waits until the event rows that the flushes handed to the database
@@ -168,6 +173,7 @@ public slots:
     void OnBtnClickAlarmEvent(bool bChecked);
     void OnAlwaysOpen();
     void OnDoorReset();
+    // Kept with the page's door slots; nothing calls it (DoorCommands does the job).
     void GetDevChl(int64_t devUniqueID, QVector<int> &doorChannelNos);
     void OnGetDoorStatus();
     void OnSetDoorState(int64_t devUniqueID, QPair<int, bool> pairDoorChnStatus);
@@ -222,6 +228,9 @@ private:
     void ReleaseRecordList();
 
     void LoadShowButtonImages(const QString &strImage);
+    // The event panel's tab of pView (the call-record list or one of the
+    // event tables): its button checked and the view shown, the others not.
+    void ShowEventTab(QWidget *pView);
     int RingTimeoutMs() const;
 
     // The device panel and the call-record list.
@@ -238,11 +247,13 @@ private:
     void RefreshDevicesForNode(int iNodeType, int64_t iNodeID);
     bool RebuildDeviceMap(const std::set<int64_t> &setDevIds);
     void FilterShownDevices();
+    // Kept with the page's paging steps; nothing calls it (ShowPage shows a page).
     QVector<PannelDeviceInfo> GetPageDevices(int iPerPage, int iPage);
     void CollapseGroupNodes();
     void ExpandTreeOnNewData();
     static void OnSipNumOperate(const Corvex::tagSIP_NUMADNDEV_INFO &struParam, void *pUser);
     void ResetPager(int iPage, int iCount);
+    // The tree's rename menus; kept, though nothing opens them.
     void ShowRenameMenuType2(const QModelIndex &index);
     void ShowRenameMenuType1(const QModelIndex &index);
     void ShowRenameMenu(const QModelIndex &index, int iType);
@@ -279,6 +290,9 @@ private:
     void GetCheckedDoorDevices(QVector<int64_t> &vecDevIds);
     void RunDoorModeCommand(DoorCommands::Mode mode);
     void RouteEventRow(const EventListInfo_t &stuEventListInfo);
+    // m_iDoorTextMode not 0: the page has taken an event row, and door rows
+    // read "Remote Open" and "Remote Close".
+    bool RemoteDoorTexts() const;
     void FlushEventRows(bool bLastFlush);
 
     std::unique_ptr<Ui_KestravaCenterWidget> ui;

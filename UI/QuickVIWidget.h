@@ -45,14 +45,14 @@ public:
     ~QuickVIWidget() override;
 
     void SetDevUniqueID(int64_t devUniqueID);
-    int64_t GetDevUniqueID() const;
+    int64_t GetDevUniqueID() const; // kept with the popup; nothing calls it
     void OnVIStateChanged(int64_t devUniqueID, VideoIntercomState state);
     void StopRinging(int64_t devUniqueID, bool online);
     void AddMissedRecord(const TarvelModel::VIRecordInfo &record);
     void RemoveMissedRecord(int64_t devUniqueID);
     bool IsMissedListEmpty() const;
     void SetState(QuickVIState state);
-    void SetMissedState();
+    void SetMissedState(); // kept with the popup; nothing calls it
     void DestroyDialPad();
     QRect GetDialPadPlacement() const;
 
@@ -68,6 +68,7 @@ signals:
 public slots:
     void onCloseBtnClicked();
     void onQuickAcceptVIClicked();
+    // The host hub's open and ignore-ringing requests; nothing here calls them.
     void slotOpenVIDialog();
     void slotIgnoreRinging();
 

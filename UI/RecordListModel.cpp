@@ -73,28 +73,42 @@ void RecordListModel::FlushPending()
 
 void RecordListModel::FlushPendingRecords(const QList<TarvelModel::VIRecordInfo> &records)
 {
-    const int n = records.size();
+    PlaceRecords(NewestFirst(records, std::min(records.size(), int(MaxRows))), RecordsSide::Top);
+}
+
+void RecordListModel::PlaceRecords(const QList<TarvelModel::VIRecordInfo> &rows, RecordsSide side)
+{
+    const int n = rows.size();
     if (n == 0)
         return;
     const int r = m_listRecords.size();
     if (n < MaxRows) {
         const int overflow = n - std::max(0, MaxRows - r);
-        if (overflow > 0) {
-            emit sgnRowsRemove(r - overflow, r - 1);
-            beginRemoveRows(QModelIndex(), r - overflow, r - 1);
-            m_listRecords.erase(m_listRecords.end() - overflow, m_listRecords.end());
-            endRemoveRows();
-        }
-        beginInsertRows(QModelIndex(), 0, n - 1);
-        m_listRecords = NewestFirst(records, n) + m_listRecords;
+        if (overflow > 0)
+            RemoveRowRange(side == RecordsSide::Top ? r - overflow : 0,
+                           side == RecordsSide::Top ? r - 1 : overflow - 1);
+        const int first = side == RecordsSide::Top ? 0 : m_listRecords.size();
+        beginInsertRows(QModelIndex(), first, first + n - 1);
+        if (side == RecordsSide::Top)
+            m_listRecords = rows + m_listRecords;
+        else
+            m_listRecords.append(rows);
         endInsertRows();
     } else {
         emit sgnRowsRemove(0, r - 1);
         beginResetModel();
-        m_listRecords = NewestFirst(records, MaxRows);
+        m_listRecords = rows;
         endResetModel();
     }
     emit sgnRowCountChanged(m_listRecords.size());
+}
+
+void RecordListModel::RemoveRowRange(int begin, int end)
+{
+    emit sgnRowsRemove(begin, end);
+    beginRemoveRows(QModelIndex(), begin, end);
+    m_listRecords.erase(m_listRecords.begin() + begin, m_listRecords.begin() + end + 1);
+    endRemoveRows();
 }
 
 QModelIndex RecordListModel::parent(const QModelIndex &child) const

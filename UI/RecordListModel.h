@@ -32,7 +32,7 @@ public:
     void AddRecord(const TarvelModel::VIRecordInfo &viRecInfo);
     // The record shown at row, or null when the row is out of range.
     const TarvelModel::VIRecordInfo *GetRecordAt(int row) const;
-    void NotifyRowCount();
+    void NotifyRowCount(); // kept with the lists; nothing calls it
 
     // One step of the refresh timer: the queued records, if any, are shown.
     // The timer calls it every RefreshIntervalMs; a test calls it to show
@@ -67,6 +67,16 @@ protected:
     // Puts records above the shown rows, the last one on top, dropping the
     // oldest rows beyond MaxRows.
     void FlushPendingRecords(const QList<TarvelModel::VIRecordInfo> &records);
+
+    enum class RecordsSide { Top, Bottom };
+    // Puts rows (at most MaxRows, in the order they are to show) at one side
+    // of the shown rows in one insertion; the rows that no longer fit leave
+    // from the other side first. As many rows as fit at all replace the
+    // shown ones in one reset.
+    void PlaceRecords(const QList<TarvelModel::VIRecordInfo> &rows, RecordsSide side);
+    // Removes the rows begin to end (both shown), announced through
+    // sgnRowsRemove while they still exist.
+    void RemoveRowRange(int begin, int end);
 
     QList<TarvelModel::VIRecordInfo> m_listRecords;
 

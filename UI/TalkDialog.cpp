@@ -42,6 +42,32 @@ QString callFileName(const char *prefix, const char *suffix)
            QLatin1String(suffix);
 }
 
+struct CallFileKind
+{
+    const char *subFolder;
+    const char *prefix;
+    const char *suffix;
+    const char *pszNoFolder; // the warning when the host gives no folder
+};
+const CallFileKind kCaptureFile{"VICapture", "VI_Capture_", ".jpg", "no picture folder set"};
+const CallFileKind kRecordFile{"VIRecord", "VI_Record_", ".brx", "no record folder set"};
+
+// The path of a new file of the kind under the host folder, its folder made
+// when missing; empty, with a warning, when there is no folder to write into.
+QString newCallFilePath(const QString &hostFolder, const CallFileKind &kind)
+{
+    const QString strFolder = callFileFolder(hostFolder, kind.subFolder);
+    if (strFolder.isEmpty()) {
+        qCWarning(lcKestrava, "%s", kind.pszNoFolder);
+        return QString();
+    }
+    if (!QDir().mkpath(strFolder)) {
+        qCWarning(lcKestrava, "mkpath %s failed", qUtf8Printable(strFolder));
+        return QString();
+    }
+    return strFolder + callFileName(kind.prefix, kind.suffix);
+}
+
 // A call keeps one file of each kind: the new one replaces the earlier one.
 void keepOnlyNewFile(QString &strHeldPath, const QString &strNewPath)
 {
@@ -416,16 +442,9 @@ bool TalkDialog::capture()
         qCWarning(lcKestrava, "Capture failed!");
         return false;
     }
-    const QString strFolder = callFileFolder(QSystem::GetInstance()->m_strPicturePath, "VICapture");
-    if (strFolder.isEmpty()) {
-        qCWarning(lcKestrava, "no picture folder set");
+    const QString strPath = newCallFilePath(QSystem::GetInstance()->m_strPicturePath, kCaptureFile);
+    if (strPath.isEmpty())
         return false;
-    }
-    if (!QDir().mkpath(strFolder)) {
-        qCWarning(lcKestrava, "mkpath %s failed", qUtf8Printable(strFolder));
-        return false;
-    }
-    const QString strPath = strFolder + callFileName("VI_Capture_", ".jpg");
     if (ResourceManager::CResourceManager::InsertResource(strPath.toUtf8().constData(), true, 30,
                                                           0) != 0) {
         KV_PRINT_LOG_NAMED("UI\\TalkDialog", "TalkDialog::capture", trel::LOG_ERROR,
@@ -446,16 +465,9 @@ bool TalkDialog::startRecordVideo()
         qCWarning(lcKestrava, "realplay failed!");
         return false;
     }
-    const QString strFolder = callFileFolder(QSystem::GetInstance()->m_strRecordPath, "VIRecord");
-    if (strFolder.isEmpty()) {
-        qCWarning(lcKestrava, "no record folder set");
+    const QString strPath = newCallFilePath(QSystem::GetInstance()->m_strRecordPath, kRecordFile);
+    if (strPath.isEmpty())
         return false;
-    }
-    if (!QDir().mkpath(strFolder)) {
-        qCWarning(lcKestrava, "mkpath %s failed", qUtf8Printable(strFolder));
-        return false;
-    }
-    const QString strPath = strFolder + callFileName("VI_Record_", ".brx");
     const QByteArray localPath = strPath.toLocal8Bit();
     if (ResourceManager::CResourceManager::InsertResource(strPath.toUtf8().constData(), true, 30,
                                                           1) != 0) {

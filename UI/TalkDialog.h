@@ -44,6 +44,7 @@ public:
     bool acceptVideoIntercom();
     bool startVideoIntercom();
     void stopVideoIntercom();
+    // Kept with the talk window; nothing calls it (the starts open the video).
     int openVideo(int iWndType, const char *szCameraID, int iStreamType, int iUnused, bool bFirst,
                   bool bSecond, bool bThird, int iFirst, int iSecond);
     int closeVideo();

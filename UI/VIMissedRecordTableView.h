@@ -15,7 +15,7 @@ public:
     ~VIMissedRecordTableView() override;
 
     void setModel(QAbstractItemModel *model) override;
-    void RefreshCells(int iRowCount);
+    void RefreshCells(int iRowCount); // as OnModelRowCountChanged; nothing calls it
 
 signals:
     void sgnVIClicked(int64_t iDevUniqueID);

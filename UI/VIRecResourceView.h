@@ -30,7 +30,7 @@ public:
 public slots:
     void onCurrentChanged(int index);
     void onDialogFinished(int ret);
-    void closeLocalRecord();
+    void closeLocalRecord(); // kept with the viewer's slots; nothing connects it
 
 private:
     void StopRecord();

@@ -445,6 +445,21 @@ void VideoIntercomManager::forgetSetUpLocked(SetUp *pSetUp)
                       m_vecSetUps.end());
 }
 
+const VideoIntercomManager::VIClient *VideoIntercomManager::firstClientLocked() const
+{
+    // addClients makes every entry, and an entry leaves the map whole: none
+    // is ever null.
+    return m_mapClients.empty() ? nullptr : m_mapClients.begin()->second.get();
+}
+
+std::string VideoIntercomManager::peerNumber(int64_t devUniqueID) const
+{
+    std::string strPeerNum;
+    if (m_pServerCore)
+        m_pServerCore->GetNumForDevId(devUniqueID, strPeerNum);
+    return strPeerNum;
+}
+
 bool VideoIntercomManager::startTalk(int64_t devUniqueID, Corvex::MediaDataCallBack pCallback,
                                      void *pUser)
 {
@@ -467,14 +482,12 @@ bool VideoIntercomManager::startTalkUnlessGivenUp(int64_t devUniqueID,
     const void *pHandle = nullptr;
     {
         QMutexLocker locker(&m_mutex);
-        if (m_mapClients.empty()) {
+        const VIClient *pClient = firstClientLocked();
+        if (!pClient) {
             locker.unlock();
             qCWarning(lcKestrava, "device not logined");
             return false;
         }
-        const VIClient *pClient = m_mapClients.begin()->second.get();
-        if (!pClient)
-            return false;
         if (pClient->iState != 2) {
             locker.unlock();
             qCWarning(lcKestrava, "device not register");
@@ -486,9 +499,7 @@ bool VideoIntercomManager::startTalkUnlessGivenUp(int64_t devUniqueID,
     }
     const auto givenUp = [&setUp, &bGivenUp] { return setUp.bHungUp || (bGivenUp && bGivenUp()); };
 
-    std::string strPeerNum;
-    if (m_pServerCore)
-        m_pServerCore->GetNumForDevId(devUniqueID, strPeerNum);
+    const std::string strPeerNum = peerNumber(devUniqueID);
     QMutexLocker locker(&m_mutex);
     if (strPeerNum.empty()) {
         forgetSetUpLocked(&setUp);
@@ -549,18 +560,14 @@ bool VideoIntercomManager::AcceptTalk(int64_t devUniqueID, Corvex::MediaDataCall
         qCWarning(lcKestrava, "Q_NULLPTR == m_pSipTalkCore");
         return false;
     }
-    std::string strPeerNum;
-    if (m_pServerCore)
-        m_pServerCore->GetNumForDevId(devUniqueID, strPeerNum);
+    const std::string strPeerNum = peerNumber(devUniqueID);
 
     QMutexLocker locker(&m_mutex);
-    if (m_mapClients.empty()) {
+    const VIClient *pClient = firstClientLocked();
+    if (!pClient) {
         qCWarning(lcKestrava, "device does not login");
         return false;
     }
-    const VIClient *pClient = m_mapClients.begin()->second.get();
-    if (!pClient)
-        return false;
     if (pClient->iState != 2) {
         qCWarning(lcKestrava, "device does not register");
         m_pSipTalkCore->RejectTalk(pClient->pSipTalkClient, Corvex::RejectReason_Timeout,
@@ -584,16 +591,12 @@ bool VideoIntercomManager::RejectTalk(int64_t devUniqueID, const Corvex::RejectR
         return false;
     }
     QMutexLocker locker(&m_mutex);
-    if (m_mapClients.empty()) {
+    const VIClient *pClient = firstClientLocked();
+    if (!pClient) {
         qCWarning(lcKestrava, "device not logined");
         return false;
     }
-    const VIClient *pClient = m_mapClients.begin()->second.get();
-    if (!pClient)
-        return false;
-    std::string strPeerNum;
-    if (m_pServerCore)
-        m_pServerCore->GetNumForDevId(devUniqueID, strPeerNum);
+    const std::string strPeerNum = peerNumber(devUniqueID);
     m_pSipTalkCore->RejectTalk(pClient->pSipTalkClient, rejectReason, strPeerNum);
     return true;
 }
@@ -628,9 +631,7 @@ void VideoIntercomManager::stopTalk(int64_t devUniqueID)
 
 int VideoIntercomManager::endCurrentTalkLocked()
 {
-    std::string strPeerNum;
-    if (m_pServerCore)
-        m_pServerCore->GetNumForDevId(m_iCurTalkDevUniqueID.load(), strPeerNum);
+    const std::string strPeerNum = peerNumber(m_iCurTalkDevUniqueID.load());
     const int iResult = m_pSipTalkCore->StopTalk(m_pCurTalkClient.load(), strPeerNum);
     clearCurrentTalk();
     return iResult;
@@ -649,13 +650,9 @@ bool VideoIntercomManager::sendTalk(int64_t devUniqueID, char *pData, int dataLe
     if (devUniqueID != m_iCurTalkDevUniqueID.load())
         return false;
     QMutexLocker locker(&m_mutex);
-    if (m_mapClients.empty()) {
-        qCWarning(lcKestrava, "device not logined");
-        return false;
-    }
-    const VIClient *pClient = m_mapClients.begin()->second.get();
+    const VIClient *pClient = firstClientLocked();
     if (!pClient) {
-        qCWarning(lcKestrava, "NULL == pVIClient");
+        qCWarning(lcKestrava, "device not logined");
         return false;
     }
     if (pClient->iState != 2) {

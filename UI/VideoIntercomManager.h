@@ -101,6 +101,7 @@ public:
     bool sendTalk(int64_t devUniqueID, char *pData, int dataLen);
 
     int64_t getDevIdForNum(QString qstrDevNum);
+    // Kept with the engine's interface; nothing in the module calls it.
     QString getNumForDevId(int64_t devUniqueID);
 
     // SIP device entries and call rules.
@@ -108,6 +109,7 @@ public:
     void syncCallRules(const std::vector<TarvelModel::VIPriorityRuleInfo> &vecRules);
     void deleteSipDevice(int64_t devUniqueID);
     void modifySipDeviceIp(int64_t devUniqueID, std::string strIP, int iPort);
+    // Kept with the engine's interface; nothing in the module calls it.
     std::string getDevTextForId(int64_t devUniqueID);
 
     static void sipTalkCallback(const Corvex::VtCallNotifyParam &notify, void *pUser);
@@ -117,6 +119,8 @@ public:
 
 signals:
     void sgnDealRegisterEvent(const void *pSipTalkClient, const bool isOnline);
+    // Connected to their slots, but nothing emits these three: the SDK's
+    // call notifications go straight to sgnVIStateChanage.
     void sgnDealByeEvent(const void *pSipTalkClient);
     void sgnDealInviteEvent(const void *pSipTalkClient);
     void sgnDealCancelEvent(const void *pSipTalkClient);
@@ -132,6 +136,7 @@ public slots:
     void onDealByeEvent(const void *pSipTalkClient);
     void onDealInviteEvent(const void *pSipTalkClient);
     void onDealCancelEvent(const void *pSipTalkClient);
+    // Does nothing, and nothing connects it; kept with the engine's slots.
     void onClientStateChanage(int64_t devUniqueID, bool isOnline);
 
 private:
@@ -162,6 +167,7 @@ private:
     bool registerClient(int64_t devUniqueID, VIClient *pVIClient);
     void unregisterAllClients();
     void unregisterClient(VIClient *pVIClient);
+    // Kept with the engine's client operations; nothing calls it.
     void removeClient(int64_t devUniqueID);
 
     // A call set-up in progress, from its first check until it answers. A
@@ -174,6 +180,13 @@ private:
         bool bEndedInSdk = false; // the hang-up found its call in the SDK; guarded by m_mutex
     };
     void forgetSetUpLocked(SetUp *pSetUp);
+
+    // The PC's own SIP client, the first of the map, through which every
+    // call goes; null when none is logged in. m_mutex held.
+    const VIClient *firstClientLocked() const;
+    // The peer's SIP number as the server core gives it; empty when it has
+    // none (or there is no server core).
+    std::string peerNumber(int64_t devUniqueID) const;
 
     // Hangs up the current talk through the SDK and answers what the SDK
     // did; m_mutex held.

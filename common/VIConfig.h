@@ -7,6 +7,7 @@
 // configuration folder. Every call opens the file anew, so a change written by
 // one part of the module is seen by the next reader.
 
+// The "VIConfig/IP" value; kept with the settings file, though nothing uses it.
 QString GetConfigIP();
 
 // Ring timeout of incoming calls in seconds (125 when unset).

@@ -27,6 +27,8 @@ public:
     std::string GetName() override;
     std::string GetRight() override;
     bool AddResourceManager(KvPluginAPI::IAbstractResourceManager *pManager) override;
+    // Slots of the host's interface that nothing here calls; kept for the
+    // host, which calls them by position.
     bool GetFlag4() override;
     bool GetFlag5() override;
     void Operation6() override;

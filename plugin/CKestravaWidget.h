@@ -31,9 +31,11 @@ public:
     std::string GetName() override;
     QWidget *GetWidget() override;
     QString GetTitle() override;
-    QIcon GetIcon4() override;
+    QIcon GetIcon4() override; // for the host; nothing here calls it
     QString GetDescription() override;
     QString GetIconPath() override;
+    // Slots of the host's interface that nothing here calls; kept for the
+    // host, which calls them by position.
     QString GetIconPath7() override;
     QString GetText8() override;
     QIcon GetIcon9() override;

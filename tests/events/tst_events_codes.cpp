@@ -5,6 +5,7 @@
 #include <SystemControl.h>
 
 #include <EventCodeTable.h>
+#include <KestravaCenterWidget.h>
 
 #include <QTranslator>
 #include <QtTest>
@@ -173,7 +174,8 @@ private slots:
             QTest::addRow("silent %d", code) << code << 1 << 2 << QString() << 1 << Kept;
     }
 
-    // Each code over both presets of the flag, so that "kept" shows as kept.
+    // Each code: a code without a text gives none, a code that keeps the
+    // flag gives no flag.
     void table()
     {
         QFETCH(int, code);
@@ -183,12 +185,53 @@ private slots:
         QFETCH(int, listType);
         QFETCH(Flag, flag);
 
+        const EventCodeInfo got = GetEventCodeInfo(code, state, doorTextMode != 0);
+        QCOMPARE(got.text, text);
+        QCOMPARE(got.listType, listType);
+        QCOMPARE(got.flag.has_value(), flag != Kept);
+        if (got.flag)
+            QCOMPARE(*got.flag, flag == Set);
+    }
+
+    // The page's form of the table leaves the caller's text for a code
+    // without one and the caller's flag for a code that keeps it, over both
+    // presets of the flag; it reads the page's own door-text switch.
+    void pageFormKeepsWhatTheCodeLeaves_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<bool>("afterARow");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("listType");
+        QTest::addColumn<Flag>("flag");
+        QTest::newRow("text, flag kept") << 108 << false << "Card Open" << 2 << Kept;
+        QTest::newRow("text, flag cleared") << 110 << false << "Button Open" << 2 << Cleared;
+        QTest::newRow("text, flag set") << 123 << false << "Mode Error" << 1 << Set;
+        QTest::newRow("no text") << 3 << false << QString() << 1 << Kept;
+        QTest::newRow("106 before a row")
+            << 106 << false << "Manage Open All Doors" << 2 << Cleared;
+        QTest::newRow("106 after a row") << 106 << true << "Remote Open" << 2 << Cleared;
+    }
+
+    void pageFormKeepsWhatTheCodeLeaves()
+    {
+        QFETCH(int, code);
+        QFETCH(bool, afterARow);
+        QFETCH(QString, text);
+        QFETCH(int, listType);
+        QFETCH(Flag, flag);
+        HostSandbox host;
+        KestravaCenterWidget page;
+        if (afterARow) {
+            EventListInfo_t row; // of the alarm list, without a device: shown, not stored
+            row.strDetail = QStringLiteral("summary");
+            page.OnLoadDoorEventInfo(row);
+        }
         for (bool preset : {true, false}) {
             const QString before = QStringLiteral("caller's text");
             QString got = before;
             int gotList = -7;
             bool gotFlag = preset;
-            QCOMPARE(GetEventCodeInfo(code, state, doorTextMode, &got, &gotList, &gotFlag), 0);
+            QCOMPARE(page.GetEventInfoByType(code, 1, &got, &gotList, &gotFlag), 0);
             QCOMPARE(got, text.isNull() ? before : text);
             QCOMPARE(gotList, listType);
             QCOMPARE(gotFlag, flag == Kept ? preset : flag == Set);
@@ -229,10 +272,7 @@ private slots:
         HostSandbox host;
         ContextMarkingTranslator translator;
         QVERIFY(QCoreApplication::installTranslator(&translator));
-        QString got;
-        int list = 0;
-        bool flag = true;
-        GetEventCodeInfo(code, state, doorTextMode, &got, &list, &flag);
+        const QString got = GetEventCodeInfo(code, state, doorTextMode != 0).text;
         QCoreApplication::removeTranslator(&translator);
         QCOMPARE(got, text);
     }
@@ -251,10 +291,7 @@ private slots:
         QFETCH(int, code);
         QFETCH(QString, line);
         HostSandbox host;
-        QString text;
-        int list = 0;
-        bool flag = true;
-        GetEventCodeInfo(code, 1, 0, &text, &list, &flag);
+        GetEventCodeInfo(code, 1, false);
         bool found = false;
         for (const auto &l : KestravaControl::printLogLines()) {
             if (l.level != 4 || l.text != line)
