@@ -147,7 +147,7 @@ void tst_PageRecords::serverReportOfAMissedCall()
 
     // The ring times out: the page's own record of it is dropped ...
     QVERIFY(Sdk::deviceInvites(numberOf(kGate)));
-    QVERIFY(waitFor([&] { return site.popupRings(); }));
+    QTRY_VERIFY_WITH_TIMEOUT(site.popupRings(), 5000);
     QVERIFY(FireTimer(site.pageTimer("ringTimer")));
     QVERIFY(Sdk::waitForCallCount(QStringLiteral("RejectTalk"), 1, 4000));
 
@@ -180,7 +180,7 @@ void tst_PageRecords::missedReportDuringAnotherRing()
     QVERIFY(site.isReady());
     QVERIFY(site.waitForPopup());
     QVERIFY(Sdk::deviceInvites(numberOf(kVilla)));
-    QVERIFY(waitFor([&] { return site.popupRings(); }));
+    QTRY_VERIFY_WITH_TIMEOUT(site.popupRings(), 5000);
 
     // The server reports an earlier missed call of the gate meanwhile.
     Corvex::tagCALL_INFO info;
@@ -194,7 +194,7 @@ void tst_PageRecords::missedReportDuringAnotherRing()
     // The villa still rings in the popup and can be answered there.
     QVERIFY(site.popupRings());
     QMetaObject::invokeMethod(site.popup(), "onQuickAcceptVIClicked");
-    QVERIFY(waitFor([] { return Sdk::callCount(QStringLiteral("AcceptTalk")) == 1; }));
+    QTRY_COMPARE_WITH_TIMEOUT(Sdk::callCount(QStringLiteral("AcceptTalk")), 1, 5000);
 }
 
 void tst_PageRecords::missedWithoutPopupIsStillStored()

@@ -180,7 +180,7 @@ private slots:
             QCOMPARE(listener.count(), 0);
             return;
         }
-        QVERIFY(KestravaControl::waitFor([&] { return listener.count() == 1; }, 5000));
+        QTRY_COMPARE_WITH_TIMEOUT(listener.count(), 1, 5000);
         const Notification n = listener.at(0);
         QCOMPARE(n.type, 430);
         QCOMPARE(n.client, handle);
@@ -284,7 +284,7 @@ private slots:
         Listener &listener = *m_listener;
         QCOMPARE(m_agent->Start(), 0);
         const void *handle = m_agent->Register("10.0.0.1", 5060);
-        QVERIFY(KestravaControl::waitFor([] { return Sdk::callCount("Register") == 1; }));
+        QTRY_COMPARE_WITH_TIMEOUT(Sdk::callCount("Register"), 1, 5000);
         m_agent->setVICallCallBack(onNotify, &listener);
 
         bool delivered = false;
@@ -355,7 +355,7 @@ private slots:
         QCOMPARE(m_agent->Start(), 0);
         m_agent->setVICallCallBack(callback, &slow);
         auto invite = std::async(std::launch::async, [] { return Sdk::deviceInvites("1001"); });
-        QVERIFY(KestravaControl::waitFor([] { return slow.entered == 1; }, 5000));
+        QTRY_COMPARE_WITH_TIMEOUT(slow.entered, 1, 5000);
         m_agent->setVICallCallBack(nullptr, nullptr);
         QCOMPARE(slow.left.load(), 1);
         QVERIFY(invite.get());
@@ -462,7 +462,7 @@ private slots:
         // An accepted call is announced as 433 as well, later and on the
         // agent's thread.
         if (scripted == 0) {
-            QVERIFY(KestravaControl::waitFor([&] { return listener.count() == 1; }, 5000));
+            QTRY_COMPARE_WITH_TIMEOUT(listener.count(), 1, 5000);
             QCOMPARE(listener.at(0).type, 433);
             QCOMPARE(listener.at(0).number, std::string("1001"));
             QVERIFY(listener.at(0).thread != QThread::currentThreadId());
@@ -486,8 +486,7 @@ private slots:
         auto setUp = std::async(std::launch::async, [agent, handle, &media] {
             return agent->StartTalk(handle, "1001", onMedia, &media, "10.0.0.1");
         });
-        QVERIFY(
-            KestravaControl::waitFor([] { return Sdk::talksInSetUp() == QStringList{"1001"}; }));
+        QTRY_COMPARE_WITH_TIMEOUT(Sdk::talksInSetUp(), QStringList{"1001"}, 5000);
         QVERIFY(Sdk::standingTalks().isEmpty());
         QCOMPARE(m_agent->StopTalk(handle, "1001"), 0);
         QVERIFY(setUp.wait_for(std::chrono::seconds(5)) == std::future_status::ready);
@@ -507,7 +506,7 @@ private slots:
         auto setUp = std::async(std::launch::async, [agent, handle] {
             return agent->StartTalk(handle, "1001", onMedia, nullptr, "10.0.0.1");
         });
-        QVERIFY(KestravaControl::waitFor([] { return !Sdk::talksInSetUp().isEmpty(); }));
+        QTRY_VERIFY_WITH_TIMEOUT(!Sdk::talksInSetUp().isEmpty(), 5000);
         m_agent->Stop();
         QVERIFY(setUp.wait_for(std::chrono::seconds(5)) == std::future_status::ready);
         setUp.get();
@@ -534,7 +533,7 @@ private slots:
         const void *handle = m_agent->Register("10.0.0.1", 5060);
         Media &media = *m_media;
         QCOMPARE(m_agent->StartTalk(handle, "1001", onMedia, &media, "10.0.0.1"), 0);
-        QVERIFY(KestravaControl::waitFor([&] { return media.frames >= 2; }, 5000));
+        QTRY_VERIFY_WITH_TIMEOUT(media.frames >= 2, 5000);
 
         if (how == "StopTalk")
             QCOMPARE(m_agent->StopTalk(handle, "1001"), 0);
@@ -640,7 +639,7 @@ private slots:
             QCOMPARE(handled.count(), 0);
             return;
         }
-        QVERIFY(KestravaControl::waitFor([&] { return handled.count() == 1; }, 5000));
+        QTRY_COMPARE_WITH_TIMEOUT(handled.count(), 1, 5000);
         QMutexLocker locker(&handled.lock);
         const tagCALL_INFO &call = handled.calls[0];
         QCOMPARE(call.iCallStatus, status);

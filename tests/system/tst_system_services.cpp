@@ -69,7 +69,7 @@ private slots:
         connect(&thread, &QThread::finished, frame, &QObject::deleteLater);
         thread.start();
         QVERIFY(QCommon::QtSendMessage(frame, 51, -7, INT64_MAX));
-        QVERIFY(waitFor([&] { return sentHostMessages().size() == 1; }, 2000));
+        QTRY_COMPARE_WITH_TIMEOUT(sentHostMessages().size(), 1, 2000);
         // Read on the frame's own thread once the event has been handled.
         QList<HostMessageEvent> received;
         QThread *on = nullptr;
