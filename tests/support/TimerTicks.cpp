@@ -19,6 +19,18 @@ void DeliverTick(QObject *object, int timerId)
     QCoreApplication::sendEvent(object, &tick);
 }
 
+int DeliverDueTicks(QObject *object, int withinMs)
+{
+    int ticked = 0;
+    for (const QAbstractEventDispatcher::TimerInfo &timer : OwnTimers(object)) {
+        if (timer.interval <= withinMs) {
+            DeliverTick(object, timer.timerId);
+            ++ticked;
+        }
+    }
+    return ticked;
+}
+
 bool FireTimer(QTimer *timer)
 {
     if (!timer || !timer->isActive())

@@ -17,6 +17,10 @@ QList<QAbstractEventDispatcher::TimerInfo> OwnTimers(QObject *object);
 // timer that is due.
 void DeliverTick(QObject *object, int timerId);
 
+// What a rest of withinMs runs of object's own timers: one tick of each whose
+// interval is at most withinMs. Returns how many ticked.
+int DeliverDueTicks(QObject *object, int withinMs);
+
 // Delivers the tick of a running QTimer now, as if its interval had passed
 // (a single-shot timer stops, and timeout is emitted); false when the timer
 // is not running.
