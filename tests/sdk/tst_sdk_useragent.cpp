@@ -162,7 +162,7 @@ private slots:
     }
 
     // Register answers with a handle at once; the result follows later as
-    // 430 on the agent's thread.
+    // 430 on the agent's thread, here once the test releases it.
     void registerAnswer()
     {
         QFETCH(int, answer);
@@ -170,14 +170,21 @@ private slots:
         Listener &listener = *m_listener;
         QCOMPARE(m_agent->Start(), 0);
         m_agent->setVICallCallBack(onNotify, &listener);
-        Sdk::setRegisterAnswer(Sdk::RegisterAnswer(answer), 200);
+        Sdk::setRegisterAnswer(Sdk::RegisterAnswer(answer), 0);
+        Sdk::holdRegisterAnswers(true);
 
         const void *handle = m_agent->Register("10.0.0.1", 5060);
         QVERIFY(handle);
+        QCOMPARE(Sdk::heldRegisterAnswers(), expected < 0 ? 0 : 1);
         QCOMPARE(listener.count(), 0);
+        Sdk::holdRegisterAnswers(false);
+        QCOMPARE(Sdk::heldRegisterAnswers(), 0);
         if (expected < 0) {
-            QTest::qWait(300);
-            QCOMPARE(listener.count(), 0);
+            // A notification behind any result on the agent's thread comes
+            // alone.
+            QVERIFY(Sdk::sendNotification(433, QStringLiteral("1001")));
+            QCOMPARE(listener.count(), 1);
+            QCOMPARE(listener.at(0).type, 433);
             return;
         }
         QTRY_COMPARE_WITH_TIMEOUT(listener.count(), 1, 5000);
@@ -219,6 +226,27 @@ private slots:
         QCOMPARE(m_agent->UnRegister(handle), 0);
         QTest::qWait(450);
         QCOMPARE(listener.count(), 0);
+    }
+
+    // A held result of a client unregistered meanwhile is dropped when the
+    // hold is released; another client's held result still comes.
+    void unregisterDropsAHeldResult()
+    {
+        Listener &listener = *m_listener;
+        QCOMPARE(m_agent->Start(), 0);
+        m_agent->setVICallCallBack(onNotify, &listener);
+        Sdk::setRegisterAnswer(Sdk::RegisterAnswer::Online, 0);
+        Sdk::holdRegisterAnswers(true);
+        const void *gone = m_agent->Register("10.0.0.1", 5060);
+        const void *kept = m_agent->Register("10.0.0.1", 5060);
+        QCOMPARE(Sdk::heldRegisterAnswers(), 2);
+        QCOMPARE(m_agent->UnRegister(gone), 0);
+        Sdk::holdRegisterAnswers(false);
+        QVERIFY(Sdk::sendNotification(433, QStringLiteral("1001")));
+        QCOMPARE(listener.count(), 2);
+        QCOMPARE(listener.at(0).type, 430);
+        QCOMPARE(listener.at(0).client, kept);
+        QCOMPARE(listener.at(1).type, 433);
     }
 
     // A result due at once races UnRegister: it comes before UnRegister has
