@@ -340,7 +340,7 @@ private slots:
         QVERIFY(pName);
         QCOMPARE(shownText(pName), name);
 
-        QToolTip::hideText();
+        HideToolTipNow();
         QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), 2000);
         const QModelIndex time = model.index(0, 1);
         const QPoint at = table.visualRect(time).center();

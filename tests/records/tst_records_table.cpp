@@ -594,7 +594,7 @@ private slots:
         TarvelModel::VIRecordInfo record = makeRecord(7, TarvelModel::VIStatus_Success);
         record.strDevName = name;
         QVERIFY(list.add({record}));
-        QToolTip::hideText();
+        HideToolTipNow();
         QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), 2000);
 
         const QModelIndex index = list.proxy.index(0, column);

@@ -1,9 +1,12 @@
 #include "TimerTicks.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QObject>
 #include <QTimer>
 #include <QTimerEvent>
+#include <QToolTip>
+#include <QWidget>
 
 QList<QAbstractEventDispatcher::TimerInfo> OwnTimers(QObject *object)
 {
@@ -37,4 +40,14 @@ bool FireTimer(QTimer *timer)
         return false;
     DeliverTick(timer, timer->timerId());
     return true;
+}
+
+void HideToolTipNow()
+{
+    QToolTip::hideText();
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (window->objectName() == QLatin1String("qtooltip_label"))
+            DeliverDueTicks(window, 300);
+    }
 }

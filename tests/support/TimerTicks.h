@@ -25,3 +25,7 @@ int DeliverDueTicks(QObject *object, int withinMs);
 // (a single-shot timer stops, and timeout is emitted); false when the timer
 // is not running.
 bool FireTimer(QTimer *timer);
+
+// Hides the tool tip at once: QToolTip::hideText() lets it go on its label's
+// hide timer (300 ms), whose tick is made here.
+void HideToolTipNow();
