@@ -313,15 +313,18 @@ void tst_PageRecords::viewer()
     QVERIFY(image.save(picture));
     TarvelModel::VIRecordInfo record = makeRecord(kGate, 2, TarvelModel::VIStatus_Success);
     record.strPicturePath = picture.toStdString();
-    QObject context;
+    // The operator closes each as soon as it runs modal.
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, &closer, [] {
+        if (QWidget *modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    closer.start(1);
     for (int i = 0; i < 2; ++i) {
-        QTimer::singleShot(200, &context, [] {
-            if (QWidget *modal = QApplication::activeModalWidget())
-                modal->close();
-        });
         emit table->sgnViewClicked(record);
         QCOMPARE(site.page->findChildren<VIRecResourceView *>().size(), 1);
     }
+    closer.stop();
 }
 
 void tst_PageRecords::history_data()
