@@ -5,8 +5,8 @@
 #include <HostSandbox.h>
 #include <PluginHostControl.h>
 #include <ShownText.h>
-#include <TimerTicks.h>
 #include <SkinRows.h>
+#include <TimerTicks.h>
 
 #include "HostServiceTable.h"
 #include "KestravaPannelView.h"
