@@ -457,22 +457,23 @@ void tst_PageDevices::hostReportsReachThePage()
     showPage(site);
     // Each report comes on a host thread and reaches the page queued.
     QVERIFY(KestravaControl::modifyDevice(kLobby, "Lobby East", "10.0.0.140", 8000));
-    QVERIFY(waitFor([&] {
+    const auto lastOperation = [] {
         const auto operations = Sdk::entryOperations();
-        return !operations.isEmpty() &&
-               operations.back().request.iOperateType == Corvex::EM_SIPOPERATE_MODIFY_IP;
-    }));
+        return operations.isEmpty() ? -1 : int(operations.back().request.iOperateType);
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(lastOperation(), int(Corvex::EM_SIPOPERATE_MODIFY_IP), 5000);
     QVERIFY(KestravaControl::deleteDevice(kVilla));
     QTRY_VERIFY_WITH_TIMEOUT(!shown(site).contains(kVilla), 5000);
     QTRY_VERIFY_WITH_TIMEOUT(KestravaControl::deletedSipRows() == std::vector<int64_t>{kVilla},
                              5000);
     QVERIFY(KestravaControl::setDeviceOnline(kGate, false));
     auto *statusBox = site.page->findChild<KvGUI::KvComboBox *>(QStringLiteral("cmDevStatus"));
-    QVERIFY(waitFor([&] {
+    const auto shownOffline = [&] {
         statusBox->setCurrentIndex(0);
         statusBox->setCurrentIndex(3);
-        return shown(site) == (Ids{kGate, kFence});
-    }));
+        return shown(site);
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(shownOffline(), (Ids{kGate, kFence}), 5000);
 }
 
 void tst_PageDevices::addedSipNumberAddsTheDevice()

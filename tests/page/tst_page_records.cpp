@@ -280,10 +280,11 @@ void tst_PageRecords::keptRecordsAreListed()
     auto *proxy = qobject_cast<QSortFilterProxyModel *>(table->model());
     auto *model = proxy ? qobject_cast<CVIRecordModel *>(proxy->sourceModel()) : nullptr;
     QVERIFY(model);
-    QVERIFY(waitFor([&] {
+    const auto rowsAfterRefresh = [&] {
         model->FlushPending();
-        return table->model()->rowCount() == 2;
-    }));
+        return table->model()->rowCount();
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(rowsAfterRefresh(), 2, 5000);
     // The newest on top.
     const auto top = table->model()->index(0, 0).data(CVIRecordModel::RecordRole);
     QCOMPARE(top.value<TarvelModel::VIRecordInfo>().nBeginTime, int64_t(4000));

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <future>
@@ -332,16 +333,12 @@ private slots:
         }
         QVERIFY(delivered);
         // Delivered means the callback has returned; the 430 may come too.
-        QVERIFY(KestravaControl::waitFor(
-            [&] {
-                QMutexLocker locker(&listener.lock);
-                for (const auto &n : listener.seen) {
-                    if (n.type == type)
-                        return true;
-                }
-                return false;
-            },
-            5000));
+        const auto seenOfType = [&] {
+            QMutexLocker locker(&listener.lock);
+            return std::count_if(listener.seen.begin(), listener.seen.end(),
+                                 [type](const Notification &n) { return n.type == type; });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(seenOfType() > 0, 5000);
         QMutexLocker locker(&listener.lock);
         for (const auto &n : listener.seen) {
             if (n.type != type)
