@@ -87,6 +87,16 @@ void setRegisterAnswer(RegisterAnswer answer, int delayMs)
     });
 }
 
+void holdRegisterAnswers(bool hold)
+{
+    SdkWorld::setRegisterAnswersHeld(hold);
+}
+
+int heldRegisterAnswers()
+{
+    return SdkWorld::registerAnswersHeld();
+}
+
 void setStartTalkResult(int result, int delayMs)
 {
     underWorld([&](SdkWorld::State &s) {

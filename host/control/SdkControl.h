@@ -62,6 +62,11 @@ void setRegisterFails(bool fails);
 // The registration result (notification 430) that follows Register, and its
 // delay (default: online after 20 ms). None sends no result at all.
 void setRegisterAnswer(RegisterAnswer answer, int delayMs = 20);
+// While held, that result waits until the hold is released, and goes out at
+// once then (a result for a client unregistered meanwhile is dropped): a test
+// decides when the answer comes, e.g. after it has made its signal counter.
+void holdRegisterAnswers(bool hold);
+int heldRegisterAnswers(); // results waiting at the hold now
 // StartTalk waits delayMs for the peer (StopTalk ends the wait) and then
 // answers result (default 0 at once).
 void setStartTalkResult(int result, int delayMs = 0);

@@ -1,5 +1,6 @@
 #include "HostSandbox.h"
 #include "VIConfig.h"
+#include "WarningRecorder.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -8,6 +9,8 @@
 
 #include <system/HostFolders.h>
 #include <system/SystemCommon.h>
+
+#include <memory>
 
 // The module's settings file: defaults, the talk switches' round trip, the
 // ring timeout's conversions and the enciphered SIP account settings.
@@ -177,15 +180,12 @@ private slots:
 
         writeConfig("[VIConfig]\nSipUserName=" + value + "\nSipPassword=" + value +
                     "\nSipEntryPassword=" + value + "\n");
-        static QStringList messages;
-        messages.clear();
-        QtMessageHandler previous =
-            qInstallMessageHandler([](QtMsgType, const QMessageLogContext &,
-                                      const QString &message) { messages.append(message); });
+        auto recorder = std::make_unique<WarningRecorder>(WarningRecorder::Kinds::Every);
         const QByteArray name = GetSipUserNameCipher();
         const QByteArray password = GetSipPasswordCipher();
         const QByteArray entry = GetOwnSipEntryPasswordCipher();
-        qInstallMessageHandler(previous);
+        const QStringList messages = recorder->warnings();
+        recorder.reset();
         QCOMPARE(messages.size(), taken ? 0 : 3);
         for (const QString &message : messages)
             QVERIFY2(!message.contains(QStringLiteral("112233")), qPrintable(message));

@@ -174,7 +174,8 @@ private slots:
     void registrationReachesStateTwo()
     {
         HostSandbox host;
-        SdkControl::setRegisterAnswer(SdkControl::RegisterAnswer::Online, 200);
+        SdkControl::setRegisterAnswer(SdkControl::RegisterAnswer::Online);
+        SdkControl::holdRegisterAnswers(true);
         // Outlive the engine, whose SDK thread writes them.
         std::atomic<Qt::HANDLE> resultThread{nullptr};
         std::atomic<const void *> resultHandle{nullptr};
@@ -207,6 +208,8 @@ private slots:
             QVERIFY(!engine->startTalk(11, nullptr, nullptr));
             QVERIFY(recorder.warnings().contains(QStringLiteral("device not register")));
         }
+        QCOMPARE(SdkControl::heldRegisterAnswers(), 1);
+        SdkControl::holdRegisterAnswers(false);
 
         // Waits without running this thread's events: the result has been
         // emitted on the SDK thread, but its slot is still queued here.

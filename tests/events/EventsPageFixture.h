@@ -1,6 +1,7 @@
 #pragma once
 
-// A started page over a small site, for the event and door tests.
+// The site of the event and door tests, started by PageSite (the page on
+// its own, not embedded).
 //
 // Devices (host type, SIP kind):
 //   101 "Lobby Gate"   10, Zelk 0: a door station, door channel 0
@@ -14,7 +15,7 @@
 #include <DeviceControl.h>
 #include <DoorControl.h>
 #include <GuiControl.h>
-#include <HostSandbox.h>
+#include <PageSite.h>
 #include <PluginHostControl.h>
 #include <SystemControl.h>
 #include <TimerTicks.h>
@@ -22,7 +23,6 @@
 
 #include <CACSEventTableView.h>
 #include <CALARMEventTableView.h>
-#include <HostServiceTable.h>
 #include <KestravaCenterWidget.h>
 
 #include <TarvelComponent/VideoIntercomTreeCtrl.h>
@@ -68,7 +68,7 @@ inline KestravaControl::SiteChannel reader(int number, const char *name)
     return {0, number, 3, name};
 }
 
-class PageFixture
+class PageFixture : public PageSite
 {
 public:
     // skin: the host skin to start the page in (empty: the default);
@@ -76,8 +76,6 @@ public:
     explicit PageFixture(const QString &skin = QString(),
                          const std::function<void()> &beforeInit = {})
     {
-        if (!skin.isEmpty())
-            KestravaControl::setSkinVersion(skin);
         addSiteDevice(101, "Lobby Gate", 10, 0, {door(0, "Main Door")});
         addSiteDevice(102, "Garage", 11, 2,
                       {reader(1, "In 1"), reader(2, "Out 1"), door(1, "Door 1"), door(2, "Door 2"),
@@ -92,20 +90,12 @@ public:
         park.vecDevUniqueIDs = {101, 102, 103, 104};
         KestravaControl::addBuilding(park);
 
-        m_list.push_back(KestravaControl::serviceDirectory());
-        Kestrava::FillHostServiceTable(m_list, Kestrava::g_hostServiceTable);
-        page = std::make_unique<KestravaCenterWidget>();
-        if (beforeInit)
-            beforeInit();
-        page->Init(&m_list);
-        page->resize(1200, 800);
-    }
-
-    ~PageFixture()
-    {
-        if (page)
-            page->UnInit();
-        page.reset();
+        PageSiteOptions options;
+        options.skin = skin;
+        options.embedPage = false;
+        options.pageSize = QSize(1200, 800);
+        options.beforeInit = beforeInit;
+        start(options);
     }
 
     CACSEventTableView *acsTable() const
@@ -128,14 +118,6 @@ public:
         return page->WaitForEventRowWrites(5000);
     }
 
-    // One of the page's own timers by name ("eventFlushTimer",
-    // "doorStateTimer"), for a test that makes its tick (TimerTicks'
-    // FireTimer) instead of waiting its interval out.
-    QTimer *pageTimer(const char *name) const
-    {
-        return page->findChild<QTimer *>(QLatin1String(name), Qt::FindDirectChildrenOnly);
-    }
-
     // Rows of a table as "time|name|detail", newest first.
     static QStringList rows(const CEventTableView *table)
     {
@@ -147,12 +129,6 @@ public:
                             model->item(r, 2)->text());
         return out;
     }
-
-    std::unique_ptr<KestravaCenterWidget> page;
-
-private:
-    HostSandbox m_host;
-    ResourceManagerList m_list;
 };
 
 } // namespace EventsTest

@@ -92,7 +92,7 @@ class tst_EventsDoors : public QObject
     bool showPage()
     {
         m_site->page->show();
-        if (!QTest::qWaitForWindowExposed(m_site->page.get()))
+        if (!QTest::qWaitForWindowExposed(m_site->page.data()))
             return false;
         return KestravaControl::waitFor([this] { return cell(102) != nullptr; });
     }
@@ -101,7 +101,7 @@ private slots:
     void init()
     {
         m_site = std::make_unique<PageFixture>();
-        m_rows = std::make_unique<EventRowCollector>(m_site->page.get());
+        m_rows = std::make_unique<EventRowCollector>(m_site->page.data());
     }
 
     void cleanup()
@@ -288,7 +288,7 @@ private slots:
             confirm->click();
             answered = true;
             if (deleted)
-                m_site->page.reset();
+                delete m_site->page.data();
             else
                 m_site->page->UnInit();
         });
@@ -520,7 +520,7 @@ private slots:
         QObject receiver;
         QVector<Answer> deleted;
         connect(
-            m_site->page.get(), &KestravaCenterWidget::sgnDelDevResponse, &receiver,
+            m_site->page.data(), &KestravaCenterWidget::sgnDelDevResponse, &receiver,
             [&deleted](int iResult, int64_t devUniqueID, int iDeviceType, bool bSgnFlg) {
                 deleted.append({iResult, devUniqueID, iDeviceType, bSgnFlg});
             },

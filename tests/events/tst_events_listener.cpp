@@ -94,7 +94,7 @@ private slots:
     void init()
     {
         m_site = std::make_unique<PageFixture>();
-        m_rows = std::make_unique<EventRowCollector>(m_site->page.get());
+        m_rows = std::make_unique<EventRowCollector>(m_site->page.data());
     }
 
     void cleanup()

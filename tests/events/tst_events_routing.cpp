@@ -73,7 +73,7 @@ class tst_EventsRouting : public QObject
     bool emitAndSettle(const QList<EventListInfo_t> &rows)
     {
         const int before = m_site->acsTable()->eventModel()->rowCount();
-        emitFromHostThread(m_site->page.get(), QList<EventListInfo_t>(rows) << markerRow());
+        emitFromHostThread(m_site->page.data(), QList<EventListInfo_t>(rows) << markerRow());
         if (!KestravaControl::waitFor([&] {
                 return m_site->acsTable()->eventModel()->rowCount() > before &&
                        m_site->acsTable()->eventModel()->item(0, 2)->text() == "marker";
@@ -289,9 +289,9 @@ private slots:
         QFETCH(int, before);
         QFETCH(QString, first);
         if (before == 1)
-            emitFromHostThread(m_site->page.get(), {row(102, 120, 1)});
+            emitFromHostThread(m_site->page.data(), {row(102, 120, 1)});
         else if (before == 300)
-            emitFromHostThread(m_site->page.get(), {row(300, 104, 2)});
+            emitFromHostThread(m_site->page.data(), {row(300, 104, 2)});
         QTest::qWait(0); // let the page take it, as it would before the next host event
         QCoreApplication::processEvents();
 
@@ -396,7 +396,7 @@ private slots:
         QFETCH(size_t, stored);
         QVERIFY(m_site->flushEventRows());
         KestravaControl::setEventBatchFailAtRow(refused ? 0 : -1);
-        emitFromHostThread(m_site->page.get(), {row(102, 104, 2)});
+        emitFromHostThread(m_site->page.data(), {row(102, 104, 2)});
         QTRY_COMPARE_WITH_TIMEOUT(m_site->acsTable()->eventModel()->rowCount(), 1, 5000);
         m_site->page->UnInit();
         QCOMPARE(KestravaControl::storedEvents().size(), stored);
@@ -448,7 +448,7 @@ private slots:
     {
         QFETCH(QString, tab);
         QFETCH(QString, view);
-        KestravaCenterWidget *page = m_site->page.get();
+        KestravaCenterWidget *page = m_site->page.data();
         page->show();
         QVERIFY(QTest::qWaitForWindowExposed(page));
         const QStringList tabs{"pushButtonCallEvent", "pushButtonACSEvent", "pushButtonAlarmEvent"};
@@ -464,7 +464,7 @@ private slots:
 
     void showButtonFoldsThePanel()
     {
-        KestravaCenterWidget *page = m_site->page.get();
+        KestravaCenterWidget *page = m_site->page.data();
         page->show();
         QVERIFY(QTest::qWaitForWindowExposed(page));
         auto *button = page->findChild<QAbstractButton *>(QStringLiteral("btnShow"));
@@ -488,7 +488,7 @@ private slots:
         QFETCH(QString, skin);
         m_site.reset();
         m_site = std::make_unique<PageFixture>(skin);
-        KestravaCenterWidget *page = m_site->page.get();
+        KestravaCenterWidget *page = m_site->page.data();
         page->show();
         QVERIFY(QTest::qWaitForWindowExposed(page));
 

@@ -250,7 +250,7 @@ private slots:
         probe.guiThread = QThread::currentThreadId();
         QCOMPARE(m_video->StartAudioCodec(-1, micCallback, &probe), 0);
         QVERIFY(m_video->StartAudioCodec(-1, micCallback, &probe) != 0); // already running
-        QVERIFY(KestravaControl::waitFor([&probe] { return probe.frames.load() >= 10; }, 3000));
+        QTRY_VERIFY_WITH_TIMEOUT(probe.frames.load() >= 10, 3000);
         QCOMPARE(m_video->StopAudioCodec(-1), 0);
         probe.stopped = true;
         const int atStop = probe.frames.load();
@@ -265,8 +265,7 @@ private slots:
         // Started again, and ended by the widget's destruction.
         probe.stopped = false;
         QCOMPARE(m_video->StartAudioCodec(-1, micCallback, &probe), 0);
-        QVERIFY(KestravaControl::waitFor([&probe, atStop] { return probe.frames.load() > atStop; },
-                                         3000));
+        QTRY_VERIFY_WITH_TIMEOUT(probe.frames.load() > atStop, 3000);
         m_video.reset();
         probe.stopped = true;
         const int atDestruction = probe.frames.load();

@@ -19,7 +19,7 @@ private slots:
             flag.storeRelease(1);
         });
         writer->start();
-        QVERIFY(KestravaControl::waitFor([&flag] { return flag.loadAcquire() == 1; }, 2000));
+        QTRY_COMPARE_WITH_TIMEOUT(flag.loadAcquire(), 1, 2000);
         writer->wait();
         delete writer;
     }

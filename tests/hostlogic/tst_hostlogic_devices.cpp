@@ -242,7 +242,7 @@ void tst_HostLogicDevices::removeWaitsForARunningCallAndEndsDelivery()
     QCOMPARE(deviceManager()->AddObserver(&observer), 0);
     observer.hold();
     QVERIFY(setDeviceOnline(7, false));
-    QVERIFY(waitFor([&] { return observer.inside(); }, 5000));
+    QTRY_VERIFY_WITH_TIMEOUT(observer.inside(), 5000);
 
     std::atomic<bool> removed{false};
     std::thread remover([&] {
@@ -253,7 +253,7 @@ void tst_HostLogicDevices::removeWaitsForARunningCallAndEndsDelivery()
     QTest::qWait(100);
     QVERIFY(!removed);
     observer.release();
-    QVERIFY(waitFor([&] { return removed.load(); }, 5000));
+    QTRY_VERIFY_WITH_TIMEOUT(removed.load(), 5000);
     remover.join();
     QCOMPARE(observer.count(), 1);
 

@@ -138,7 +138,7 @@ void tst_HostLogicEvents::twoEventsMayBeHandledAtOnce()
     listener.hold();
     deliverAcsEvent(makeAcsEvent(108, 1, 0), 0);
     deliverAcsEvent(makeAcsEvent(109, 2, 0), 1);
-    QVERIFY(waitFor([&] { return listener.inside() == 2; }, 5000));
+    QTRY_COMPARE_WITH_TIMEOUT(listener.inside(), 2, 5000);
     listener.release();
     QVERIFY(waitAlarmDeliveries());
     QCOMPARE(listener.count(), 2);
@@ -154,7 +154,7 @@ void tst_HostLogicEvents::removeWaitsForARunningCallAndEndsDelivery()
     AlarmEventManager::Instance()->AddACSListener(&listener);
     listener.hold();
     deliverAcsEvent(makeAcsEvent(108, 1, 0));
-    QVERIFY(waitFor([&] { return listener.inside() == 1; }, 5000));
+    QTRY_COMPARE_WITH_TIMEOUT(listener.inside(), 1, 5000);
 
     std::atomic<bool> removed{false};
     std::thread remover([&] {
@@ -165,7 +165,7 @@ void tst_HostLogicEvents::removeWaitsForARunningCallAndEndsDelivery()
     QTest::qWait(100);
     QVERIFY(!removed);
     listener.release();
-    QVERIFY(waitFor([&] { return removed.load(); }, 5000));
+    QTRY_VERIFY_WITH_TIMEOUT(removed.load(), 5000);
     remover.join();
 
     deliverAcsEvent(makeAcsEvent(109, 1, 0));

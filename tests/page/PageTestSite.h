@@ -1,7 +1,7 @@
 #pragma once
-// A small site for the page suites: a host window with the page embedded the
-// way the host does it, over the stand-in's device manager, park, database
-// and SDK. Devices:
+// The site of the page suites, started by PageSite (a host window with the
+// page embedded the way the host does it, over the stand-in's device
+// manager, park, database and SDK). Devices:
 //   11 "Gate A"   number 1001, door station, doors 1 and 2, online, registered
 //   12 "Villa B"  number 1002, villa station, one door, online, registered
 //   13 "Fence C"  number 1003, fence station, offline
@@ -10,28 +10,20 @@
 
 #include <DataControl.h>
 #include <DeviceControl.h>
-#include <HostSandbox.h>
+#include <PageSite.h>
 #include <PluginHostControl.h>
-#include <QueuedSignalCounter.h>
 #include <SdkControl.h>
 #include <SystemControl.h>
 #include <TimerTicks.h>
 #include <Wait.h>
 
-#include "HostServiceTable.h"
-#include "KestravaCenterWidget.h"
 #include "QuickVIWidget.h"
 #include "TalkDialog.h"
 
-#include <QCoreApplication>
 #include <QLabel>
 #include <QPointer>
-#include <QSettings>
 #include <QSignalSpy>
 #include <QTimer>
-#include <QWidget>
-
-#include <system/HostFolders.h>
 
 #include <memory>
 
@@ -62,19 +54,11 @@ struct SiteSpec
     int stationHostType = 1;
 };
 
-class Site
+class Site : public PageSite
 {
 public:
     explicit Site(const SiteSpec &spec = SiteSpec())
     {
-        if (spec.ringTimeoutSeconds > 0 || !spec.ringTimeoutText.isEmpty()) {
-            QSettings config(QGetUserConfDirPath() + QStringLiteral("VIConfig.ini"),
-                             QSettings::IniFormat);
-            config.setValue(QStringLiteral("VIConfig/RingTimeout"),
-                            spec.ringTimeoutText.isEmpty()
-                                ? QString::number(spec.ringTimeoutSeconds)
-                                : spec.ringTimeoutText);
-        }
         bool ok = host.isValid();
         const int kind = spec.stationHostType;
         ok = addStation(kGate, "Gate A", Corvex::EM_SIPDEV_ZELK, true, {1, 2}, kind) && ok;
@@ -105,59 +89,13 @@ public:
         unit.vecDevUniqueIDs = {kGate, kVilla};
         ok = KestravaControl::addBuilding(unit) && ok;
 
-        list.push_back(KestravaControl::serviceDirectory());
-        Kestrava::FillHostServiceTable(list, Kestrava::g_hostServiceTable);
-
-        window.resize(1280, 900);
-        page = new KestravaCenterWidget();
-        if (spec.embedPage)
-            page->setParent(&window);
-        page->resize(1100, 860);
-        // The PC's registration answer comes late enough to be awaited.
-        KestravaControl::SdkControl::setRegisterAnswer(
-            KestravaControl::SdkControl::RegisterAnswer::Online, 300);
-        page->Init(&list);
-        VideoIntercomManager *engine = page->findChild<VideoIntercomManager *>();
-        ok = engine && ok;
-        if (engine) {
-            // Emitted on an SDK thread; the engine's own queued slot has run
-            // when the count moves.
-            QueuedSignalCounter registered(engine, &VideoIntercomManager::sgnDealRegisterEvent);
-            ok = registered.waitFor(1, 5000) && ok;
-        }
-        m_ready = ok;
-    }
-
-    ~Site()
-    {
-        delete page.data();
-        Kestrava::g_hostServiceTable = HostServiceTable();
-    }
-
-    bool isReady() const { return m_ready; }
-
-    // The popup exists once the page's queued request has run.
-    QuickVIWidget *popup() const { return window.findChild<QuickVIWidget *>(); }
-    bool waitForPopup() const
-    {
-        return KestravaControl::waitFor([this] { return popup() != nullptr; });
-    }
-    bool popupRings() const
-    {
-        QuickVIWidget *p = popup();
-        QLabel *label = p ? p->findChild<QLabel *>(QStringLiteral("label")) : nullptr;
-        return label && !label->text().isEmpty();
-    }
-
-    TalkDialog *talkWindow() const { return window.findChild<TalkDialog *>(); }
-
-    // One of the page's own timers by name ("ringTimer", "eventFlushTimer",
-    // "doorStateTimer"), for a test that makes its tick (TimerTicks'
-    // FireTimer) instead of waiting its interval out.
-    QTimer *pageTimer(const char *name) const
-    {
-        return page ? page->findChild<QTimer *>(QLatin1String(name), Qt::FindDirectChildrenOnly)
-                    : nullptr;
+        PageSiteOptions options;
+        options.embedPage = spec.embedPage;
+        options.ringTimeoutSeconds = spec.ringTimeoutSeconds;
+        options.ringTimeoutText = spec.ringTimeoutText;
+        // Not started over a site that is not whole: isReady() stays false.
+        if (ok)
+            start(options);
     }
 
     // Invitations and rejections as the SDK saw them.
@@ -189,19 +127,6 @@ public:
         return records;
     }
 
-    // Lets queued deliveries from the SDK and host threads run.
-    static void settle()
-    {
-        KestravaControl::waitDeviceDeliveries();
-        for (int i = 0; i < 3; ++i)
-            QCoreApplication::processEvents();
-    }
-
-    HostSandbox host;
-    ResourceManagerList list;
-    QWidget window;
-    QPointer<KestravaCenterWidget> page;
-
 private:
     static bool addStation(int64_t id, const char *name, Corvex::EM_SIPDEV_TYPE kind, bool online,
                            const std::vector<int> &doors, int hostType = 1,
@@ -229,8 +154,6 @@ private:
         row.strSipPassword = "123456";
         return KestravaControl::addDevice(device) && KestravaControl::addSipDeviceRow(row);
     }
-
-    bool m_ready = false;
 };
 
 // After the device hangs up an established talk, the talk window closes a

@@ -147,8 +147,7 @@ void tst_PageCallEnds::answerReachesOnlyTheClickedRing()
 
     if (nextCaller == kGate) {
         QCOMPARE(Sdk::callCount(QStringLiteral("AcceptTalk")), 1);
-        QVERIFY(
-            waitFor([&] { return site.talkWindow() && site.talkWindow()->isTalkEstablished(); }));
+        QTRY_VERIFY_WITH_TIMEOUT(site.talkWindow() && site.talkWindow()->isTalkEstablished(), 5000);
         return;
     }
     QCOMPARE(Sdk::callCount(QStringLiteral("AcceptTalk")), 0);
@@ -161,7 +160,7 @@ void tst_PageCallEnds::answerReachesOnlyTheClickedRing()
     QVERIFY(Site::rejectReasonsFor(nextCaller).isEmpty());
 
     QMetaObject::invokeMethod(site.popup(), "onQuickAcceptVIClicked");
-    QVERIFY(waitFor([&] { return site.talkWindow() && site.talkWindow()->isTalkEstablished(); }));
+    QTRY_VERIFY_WITH_TIMEOUT(site.talkWindow() && site.talkWindow()->isTalkEstablished(), 5000);
     const auto accepts = Sdk::calls(QStringLiteral("AcceptTalk"));
     QCOMPARE(accepts.size(), 1);
     QCOMPARE(accepts.front().number, numberOf(nextCaller));
@@ -181,7 +180,7 @@ void tst_PageCallEnds::refusedAnswerDeclinesTheInvitation()
     QVERIFY(ringing(site, kGate));
 
     QMetaObject::invokeMethod(site.popup(), "onQuickAcceptVIClicked");
-    QVERIFY(waitFor([] { return !Site::rejectReasonsFor(kGate).isEmpty(); }));
+    QTRY_VERIFY_WITH_TIMEOUT(!Site::rejectReasonsFor(kGate).isEmpty(), 5000);
     QCOMPARE(Site::rejectReasonsFor(kGate), QVector<int>{Corvex::RejectReason_Busy});
     // The decline follows the refused answer.
     const auto calls = Sdk::calls();
@@ -208,7 +207,7 @@ void tst_PageCallEnds::refusedAnswerDeclinesTheInvitation()
     QVERIFY(Sdk::deviceInvites(numberOf(kVilla)));
     QVERIFY(ringing(site, kVilla));
     QMetaObject::invokeMethod(site.popup(), "onQuickAcceptVIClicked");
-    QVERIFY(waitFor([&] { return site.talkWindow() && site.talkWindow()->isTalkEstablished(); }));
+    QTRY_VERIFY_WITH_TIMEOUT(site.talkWindow() && site.talkWindow()->isTalkEstablished(), 5000);
 }
 
 // The station goes offline while the operator's answer is being handled
@@ -352,11 +351,11 @@ void tst_PageCallEnds::ringingDeviceInvitingAgainKeepsItsRing()
     QVERIFY(KestravaControl::deviceInCall(kGate));
 
     QVERIFY(Sdk::deviceInvites(numberOf(kVilla)));
-    QVERIFY(waitFor([] { return !Site::rejectReasonsFor(kVilla).isEmpty(); }));
+    QTRY_VERIFY_WITH_TIMEOUT(!Site::rejectReasonsFor(kVilla).isEmpty(), 5000);
     QCOMPARE(Site::rejectReasonsFor(kVilla), QVector<int>{Corvex::RejectReason_Busy});
 
     QMetaObject::invokeMethod(site.popup(), "onQuickAcceptVIClicked");
-    QVERIFY(waitFor([&] { return site.talkWindow() && site.talkWindow()->isTalkEstablished(); }));
+    QTRY_VERIFY_WITH_TIMEOUT(site.talkWindow() && site.talkWindow()->isTalkEstablished(), 5000);
     QCOMPARE(Sdk::calls(QStringLiteral("AcceptTalk")).front().number, numberOf(kGate));
     QCOMPARE(Sdk::calls(QStringLiteral("AcceptTalk")).front().result, 0);
 }
@@ -380,7 +379,7 @@ void tst_PageCallEnds::serverReportAndNextCall()
     QVERIFY(Sdk::deviceInvites(numberOf(kGate)));
     QVERIFY(ringing(site, kGate));
     QMetaObject::invokeMethod(site.popup(), "onQuickAcceptVIClicked");
-    QVERIFY(waitFor([&] { return site.talkWindow() && site.talkWindow()->isTalkEstablished(); }));
+    QTRY_VERIFY_WITH_TIMEOUT(site.talkWindow() && site.talkWindow()->isTalkEstablished(), 5000);
     openTalkWindow(site)->close();
     QVERIFY(idle(site));
 
@@ -466,10 +465,10 @@ void tst_PageCallEnds::mixedCallsEndAsOneRecordEach()
         QVERIFY(Sdk::deviceInvites(numberOf(kGate)));
         QVERIFY(ringing(site, kGate));
         answer();
-        QVERIFY(waitFor(
-            [&] { return openTalkWindow(site) && openTalkWindow(site)->isTalkEstablished(); }));
+        QTRY_VERIFY_WITH_TIMEOUT(openTalkWindow(site) && openTalkWindow(site)->isTalkEstablished(),
+                                 5000);
         QVERIFY(Sdk::deviceInvites(numberOf(kLobby)));
-        QVERIFY(waitFor([&] { return Site::rejectReasonsFor(kLobby).size() == round + 1; }));
+        QTRY_COMPARE_WITH_TIMEOUT(Site::rejectReasonsFor(kLobby).size(), round + 1, 5000);
         openTalkWindow(site)->close();
         QVERIFY(idle(site));
         expect(kGate, TarvelModel::VIStatus_Success);
@@ -506,7 +505,7 @@ void tst_PageCallEnds::mixedCallsEndAsOneRecordEach()
 
         // Not callable: the device is offline.
         QVERIFY(Sdk::deviceInvites(numberOf(kFence)));
-        QVERIFY(waitFor([&] { return Site::rejectReasonsFor(kFence).size() == round + 1; }));
+        QTRY_COMPARE_WITH_TIMEOUT(Site::rejectReasonsFor(kFence).size(), round + 1, 5000);
         QVERIFY(idle(site));
         expect(kFence, TarvelModel::VIStatus_Failed);
 

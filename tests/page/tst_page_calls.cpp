@@ -81,10 +81,10 @@ void tst_PageCalls::incomingCallEndToEnd()
 
     // The operator answers from the popup.
     QMetaObject::invokeMethod(site.popup(), "onQuickAcceptVIClicked");
-    QVERIFY(waitFor([&] { return Sdk::callCount(QStringLiteral("AcceptTalk")) == 1; }));
+    QTRY_COMPARE_WITH_TIMEOUT(Sdk::callCount(QStringLiteral("AcceptTalk")), 1, 5000);
     QVERIFY(site.talkWindow());
     QCOMPARE(site.talkWindow()->windowTitle().isEmpty(), false);
-    QVERIFY(waitFor([&] { return site.talkWindow()->isTalkEstablished(); }));
+    QTRY_VERIFY_WITH_TIMEOUT(site.talkWindow()->isTalkEstablished(), 5000);
     QVERIFY(Sdk::standingTalks().contains(numberOf(kGate)));
     QVERIFY(!site.popupRings());
     QVERIFY(KestravaControl::deviceInCall(kGate));
@@ -94,7 +94,7 @@ void tst_PageCalls::incomingCallEndToEnd()
     // talk's record is kept and written within a second.
     QVERIFY(Sdk::deviceHangsUp(numberOf(kGate)));
     QVERIFY(tickDelayedClose(site.talkWindow()));
-    QVERIFY(waitFor([&] { return !site.talkWindow(); }, 5000));
+    QTRY_VERIFY_WITH_TIMEOUT(!site.talkWindow(), 5000);
     QVERIFY(!KestravaControl::deviceInCall(kGate));
     QVERIFY(waitForStoredRecords(1, 5000));
     const auto records = Site::storedRecords();
@@ -123,7 +123,7 @@ void tst_PageCalls::outgoingCallEndToEnd()
 
     QVERIFY(Sdk::deviceHangsUp(numberOf(kVilla)));
     QVERIFY(tickDelayedClose(site.talkWindow()));
-    QVERIFY(waitFor([&] { return !site.talkWindow(); }, 5000));
+    QTRY_VERIFY_WITH_TIMEOUT(!site.talkWindow(), 5000);
     QVERIFY(!KestravaControl::deviceInCall(kVilla));
     QVERIFY(waitForStoredRecords(1, 5000));
     QCOMPARE(Site::storedRecords().front().nDevUniqueID, kVilla);
@@ -148,7 +148,7 @@ void tst_PageCalls::invitationWhileBusyIsDeclined()
         site.page->OnVIClicked(kVilla);
     else
         QVERIFY(Sdk::deviceInvites(numberOf(kVilla)));
-    QVERIFY(waitFor([&] { return KestravaControl::deviceInCall(kVilla); }));
+    QTRY_VERIFY_WITH_TIMEOUT(KestravaControl::deviceInCall(kVilla), 5000);
 
     QVERIFY(Sdk::deviceInvites(numberOf(kGate)));
     QVERIFY(Sdk::waitForCallCount(QStringLiteral("RejectTalk"), 1));
@@ -239,7 +239,7 @@ void tst_PageCalls::ringingEnds()
         QVERIFY(KestravaControl::deleteDevice(kGate));
     }
 
-    QVERIFY(waitFor([&] { return !KestravaControl::deviceInCall(kGate); }));
+    QTRY_VERIFY_WITH_TIMEOUT(!KestravaControl::deviceInCall(kGate), 5000);
     Site::settle();
     const QVector<int> expected = rejectReason ? QVector<int>{rejectReason} : QVector<int>();
     QCOMPARE(Site::rejectReasonsFor(kGate), expected);
@@ -285,7 +285,7 @@ void tst_PageCalls::ringTimeoutDeclinesAndShowsMissed()
 
     QVERIFY(Sdk::waitForCallCount(QStringLiteral("RejectTalk"), 1, 4000));
     QCOMPARE(Site::rejectReasonsFor(kGate), QVector<int>{Corvex::RejectReason_Timeout});
-    QVERIFY(waitFor([&] { return !KestravaControl::deviceInCall(kGate); }));
+    QTRY_VERIFY_WITH_TIMEOUT(!KestravaControl::deviceInCall(kGate), 5000);
     QVERIFY(!site.popupRings());
     // The timer stopped with the ring: no second decline follows.
     QVERIFY(!ringTimer->isActive());
@@ -542,7 +542,7 @@ void tst_PageCalls::unInitDuringATalkEndsAndStoresIt()
     QVERIFY(Sdk::deviceInvites(numberOf(kGate)));
     QVERIFY(ringing(site, kGate));
     QMetaObject::invokeMethod(site.popup(), "onQuickAcceptVIClicked");
-    QVERIFY(waitFor([&] { return site.talkWindow() && site.talkWindow()->isTalkEstablished(); }));
+    QTRY_VERIFY_WITH_TIMEOUT(site.talkWindow() && site.talkWindow()->isTalkEstablished(), 5000);
 
     site.page->UnInit();
     // The talk ended with the page: the device is free, the talk stopped,
@@ -575,7 +575,7 @@ void tst_PageCalls::releasedWindowLeavesTheNextCall()
     finished->installEventFilter(&hold);
     QVERIFY(Sdk::deviceHangsUp(numberOf(kVilla)));
     QVERIFY(tickDelayedClose(finished));
-    QVERIFY(waitFor([&] { return hold.held && !KestravaControl::deviceInCall(kVilla); }));
+    QTRY_VERIFY_WITH_TIMEOUT(hold.held && !KestravaControl::deviceInCall(kVilla), 5000);
 
     // The next call is in hand before the finished window is destroyed.
     QPointer<TalkDialog> next;
@@ -603,7 +603,7 @@ void tst_PageCalls::releasedWindowLeavesTheNextCall()
     }
     // Still busy: another invitation is declined.
     QVERIFY(Sdk::deviceInvites(numberOf(kLobby)));
-    QVERIFY(waitFor([] { return !Site::rejectReasonsFor(kLobby).isEmpty(); }));
+    QTRY_VERIFY_WITH_TIMEOUT(!Site::rejectReasonsFor(kLobby).isEmpty(), 5000);
     QCOMPARE(Site::rejectReasonsFor(kLobby), QVector<int>{Corvex::RejectReason_Busy});
 }
 

@@ -410,7 +410,7 @@ void tst_PageDevices::sipNumberRemovedLeavesThePanel()
     entry.iDevUniqueID = kLobby;
     entry.iOperateType = Corvex::EM_SIPOPERATE_DELETE;
     QCOMPARE(Corvex::CVideoIntercomServerCore::Instance(0)->OperateOneSipDev(entry), 0);
-    QVERIFY(waitFor([&] { return !shown(site).contains(kLobby); }));
+    QTRY_VERIFY_WITH_TIMEOUT(!shown(site).contains(kLobby), 5000);
     site.page->OnFilterChanged();
     QCOMPARE(shown(site), (Ids{kGate, kVilla, kFence}));
 }
@@ -457,22 +457,23 @@ void tst_PageDevices::hostReportsReachThePage()
     showPage(site);
     // Each report comes on a host thread and reaches the page queued.
     QVERIFY(KestravaControl::modifyDevice(kLobby, "Lobby East", "10.0.0.140", 8000));
-    QVERIFY(waitFor([&] {
+    const auto lastOperation = [] {
         const auto operations = Sdk::entryOperations();
-        return !operations.isEmpty() &&
-               operations.back().request.iOperateType == Corvex::EM_SIPOPERATE_MODIFY_IP;
-    }));
+        return operations.isEmpty() ? -1 : int(operations.back().request.iOperateType);
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(lastOperation(), int(Corvex::EM_SIPOPERATE_MODIFY_IP), 5000);
     QVERIFY(KestravaControl::deleteDevice(kVilla));
-    QVERIFY(waitFor([&] { return !shown(site).contains(kVilla); }));
-    QVERIFY(
-        waitFor([] { return KestravaControl::deletedSipRows() == std::vector<int64_t>{kVilla}; }));
+    QTRY_VERIFY_WITH_TIMEOUT(!shown(site).contains(kVilla), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(KestravaControl::deletedSipRows() == std::vector<int64_t>{kVilla},
+                             5000);
     QVERIFY(KestravaControl::setDeviceOnline(kGate, false));
     auto *statusBox = site.page->findChild<KvGUI::KvComboBox *>(QStringLiteral("cmDevStatus"));
-    QVERIFY(waitFor([&] {
+    const auto shownOffline = [&] {
         statusBox->setCurrentIndex(0);
         statusBox->setCurrentIndex(3);
-        return shown(site) == (Ids{kGate, kFence});
-    }));
+        return shown(site);
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(shownOffline(), (Ids{kGate, kFence}), 5000);
 }
 
 void tst_PageDevices::addedSipNumberAddsTheDevice()
@@ -504,7 +505,7 @@ void tst_PageDevices::addedSipNumberAddsTheDevice()
     entry.iDevUniqueID = 15;
     entry.iOperateType = Corvex::EM_SIPOPERATE_ADD;
     QCOMPARE(Corvex::CVideoIntercomServerCore::Instance(0)->OperateOneSipDev(entry), 0);
-    QVERIFY(waitFor([&] { return shown(site).contains(15); }));
+    QTRY_VERIFY_WITH_TIMEOUT(shown(site).contains(15), 5000);
     QCOMPARE(shown(site), (Ids{kGate, kVilla, kFence, kLobby, 15}));
     // Online but not yet registered.
     auto *statusBox = site.page->findChild<KvGUI::KvComboBox *>(QStringLiteral("cmDevStatus"));
@@ -564,7 +565,7 @@ void tst_PageDevices::burstOfReportsRefreshesOnce()
     QCOMPARE(reported.load(), 5);
     QVERIFY(layouts.isEmpty());
 
-    QVERIFY(waitFor([&] { return pagerOf(site)->GetCount() == 50; }));
+    QTRY_COMPARE_WITH_TIMEOUT(pagerOf(site)->GetCount(), 50, 5000);
     Site::settle();
     const int burstLayouts = layouts.count();
     const QStringList afterBurst = shownState(site);
@@ -638,7 +639,7 @@ void tst_PageDevices::everyDeviceObjectIsGivenBack()
     site.page->OnVIClicked(kGate);
     QVERIFY(site.talkWindow());
     site.talkWindow()->close();
-    QVERIFY(waitFor([&] { return !site.talkWindow(); }));
+    QTRY_VERIFY_WITH_TIMEOUT(!site.talkWindow(), 5000);
     Site::settle();
 
     // The station, the two SIP states, the door poll's four cells, the

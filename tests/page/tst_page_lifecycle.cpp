@@ -241,7 +241,7 @@ void tst_PageLifecycle::popupComesOnTheNextPass()
     auto *page = new KestravaCenterWidget(&window);
     page->Init(&list);
     QVERIFY(!window.findChild<QuickVIWidget *>());
-    QVERIFY(waitFor([&] { return window.findChild<QuickVIWidget *>() != nullptr; }));
+    QTRY_VERIFY_WITH_TIMEOUT(window.findChild<QuickVIWidget *>() != nullptr, 5000);
     QCOMPARE(window.findChildren<QuickVIWidget *>().size(), 1);
     delete page;
     g_hostServiceTable = HostServiceTable();

@@ -147,7 +147,7 @@ void tst_PageRecords::serverReportOfAMissedCall()
 
     // The ring times out: the page's own record of it is dropped ...
     QVERIFY(Sdk::deviceInvites(numberOf(kGate)));
-    QVERIFY(waitFor([&] { return site.popupRings(); }));
+    QTRY_VERIFY_WITH_TIMEOUT(site.popupRings(), 5000);
     QVERIFY(FireTimer(site.pageTimer("ringTimer")));
     QVERIFY(Sdk::waitForCallCount(QStringLiteral("RejectTalk"), 1, 4000));
 
@@ -180,7 +180,7 @@ void tst_PageRecords::missedReportDuringAnotherRing()
     QVERIFY(site.isReady());
     QVERIFY(site.waitForPopup());
     QVERIFY(Sdk::deviceInvites(numberOf(kVilla)));
-    QVERIFY(waitFor([&] { return site.popupRings(); }));
+    QTRY_VERIFY_WITH_TIMEOUT(site.popupRings(), 5000);
 
     // The server reports an earlier missed call of the gate meanwhile.
     Corvex::tagCALL_INFO info;
@@ -194,7 +194,7 @@ void tst_PageRecords::missedReportDuringAnotherRing()
     // The villa still rings in the popup and can be answered there.
     QVERIFY(site.popupRings());
     QMetaObject::invokeMethod(site.popup(), "onQuickAcceptVIClicked");
-    QVERIFY(waitFor([] { return Sdk::callCount(QStringLiteral("AcceptTalk")) == 1; }));
+    QTRY_COMPARE_WITH_TIMEOUT(Sdk::callCount(QStringLiteral("AcceptTalk")), 1, 5000);
 }
 
 void tst_PageRecords::missedWithoutPopupIsStillStored()
@@ -280,10 +280,11 @@ void tst_PageRecords::keptRecordsAreListed()
     auto *proxy = qobject_cast<QSortFilterProxyModel *>(table->model());
     auto *model = proxy ? qobject_cast<CVIRecordModel *>(proxy->sourceModel()) : nullptr;
     QVERIFY(model);
-    QVERIFY(waitFor([&] {
+    const auto rowsAfterRefresh = [&] {
         model->FlushPending();
-        return table->model()->rowCount() == 2;
-    }));
+        return table->model()->rowCount();
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(rowsAfterRefresh(), 2, 5000);
     // The newest on top.
     const auto top = table->model()->index(0, 0).data(CVIRecordModel::RecordRole);
     QCOMPARE(top.value<TarvelModel::VIRecordInfo>().nBeginTime, int64_t(4000));
@@ -313,15 +314,18 @@ void tst_PageRecords::viewer()
     QVERIFY(image.save(picture));
     TarvelModel::VIRecordInfo record = makeRecord(kGate, 2, TarvelModel::VIStatus_Success);
     record.strPicturePath = picture.toStdString();
-    QObject context;
+    // The operator closes each as soon as it runs modal.
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, &closer, [] {
+        if (QWidget *modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    closer.start(1);
     for (int i = 0; i < 2; ++i) {
-        QTimer::singleShot(200, &context, [] {
-            if (QWidget *modal = QApplication::activeModalWidget())
-                modal->close();
-        });
         emit table->sgnViewClicked(record);
         QCOMPARE(site.page->findChildren<VIRecResourceView *>().size(), 1);
     }
+    closer.stop();
 }
 
 void tst_PageRecords::history_data()

@@ -115,10 +115,11 @@ void tst_PageRecordStore::keepingARecordDoesNotWaitForAWrite()
     // The list's refresh step, made here instead of waiting for its second.
     auto *model = site.page->findChild<CVIRecordModel *>();
     QVERIFY(model);
-    QVERIFY(waitFor([&] {
+    const auto rowsAfterRefresh = [&] {
         model->FlushPending();
-        return table->model()->rowCount() == 3;
-    }));
+        return table->model()->rowCount();
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(rowsAfterRefresh(), 3, 5000);
     QCOMPARE(KestravaControl::heldCallRecordWrites(), 1);
     QVERIFY(Site::storedRecords().empty());
 

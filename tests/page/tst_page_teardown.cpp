@@ -178,7 +178,7 @@ void tst_PageTeardown::hostDeletesThePageInsideTheSetUp()
 
     QVERIFY(!site.page);
     QCOMPARE(Sdk::callCount(QStringLiteral("StartTalk")), 1);
-    QVERIFY(waitFor([] { return Sdk::talksInSetUp().isEmpty(); }, 5000));
+    QTRY_VERIFY_WITH_TIMEOUT(Sdk::talksInSetUp().isEmpty(), 5000);
     QCOMPARE(Sdk::standingTalks(), QStringList());
     QCOMPARE(moduleWindows(site.window), QStringList());
     QVERIFY(!KestravaControl::deviceInCall(kGate));
@@ -243,7 +243,7 @@ void tst_PageTeardown::hostDeletesThePageInsideTheAnswer()
     site.window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&site.window));
     QVERIFY(Sdk::deviceInvites(numberOf(kGate)));
-    QVERIFY(waitFor([&] { return site.popupRings() && KestravaControl::deviceInCall(kGate); }));
+    QTRY_VERIFY_WITH_TIMEOUT(site.popupRings() && KestravaControl::deviceInCall(kGate), 5000);
 
     auto teardownNow = [&] { takeAway(site.page, Teardown(teardown)); };
     TalkWindowWatch watch(site.window, teardownNow);
@@ -283,7 +283,7 @@ void tst_PageTeardown::unInitLeavesNothingUnderTheHostWindow()
     QVERIFY(site.window.findChild<CQuickDialPadDialog *>());
     if (state != QLatin1String("idle")) {
         QVERIFY(Sdk::deviceInvites(numberOf(kGate)));
-        QVERIFY(waitFor([&] { return site.popupRings(); }));
+        QTRY_VERIFY_WITH_TIMEOUT(site.popupRings(), 5000);
     }
     if (state == QLatin1String("talking") || state == QLatin1String("released")) {
         site.page->OnAcceptVIClicked(kGate);

@@ -6,6 +6,7 @@
 #include <PluginHostControl.h>
 #include <ShownText.h>
 #include <SkinRows.h>
+#include <TimerTicks.h>
 
 #include "HostServiceTable.h"
 #include "KestravaPannelView.h"
@@ -457,7 +458,7 @@ private slots:
         const QList<QGraphicsTextItem *> items = texts(cell(*view, 0));
         QCOMPARE(items.size(), 2);
         for (int i = 0; i < 2; ++i) {
-            QToolTip::hideText();
+            HideToolTipNow();
             QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), 2000);
             QWidget *viewport = view->GetGraphicsView()->viewport();
             const QPoint at =

@@ -2,6 +2,7 @@
 
 #include <DeviceControl.h>
 #include <HostSandbox.h>
+#include <WarningRecorder.h>
 
 #include "HostServiceTable.h"
 #include "KestravaPannelView.h"
@@ -123,17 +124,15 @@ private slots:
     void int64NameTakenFirst()
     {
         qRegisterMetaType<qlonglong>("int64_t");
-        static QStringList warnings;
-        warnings.clear();
-        const QtMessageHandler previous = qInstallMessageHandler(
-            [](QtMsgType, const QMessageLogContext &, const QString &msg) { warnings << msg; });
+        QStringList warnings;
         {
+            WarningRecorder recorder(WarningRecorder::Kinds::Every);
             KestravaPannelView view;
             show(view, 1000, 600);
             view.SetDevices(records(3));
             view.SetDevices(records(2));
+            warnings = recorder.warnings();
         }
-        qInstallMessageHandler(previous);
         QCOMPARE(warnings.filter(QStringLiteral("int64_t")), QStringList());
         QCOMPARE(QMetaType::sizeOf(QMetaType::type("int64_t")), 8);
     }

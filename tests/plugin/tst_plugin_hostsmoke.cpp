@@ -32,7 +32,7 @@ void tst_PluginHostSmoke::screenshotAndQuit()
     host.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     host.start(QStringLiteral(KESTRAVA_HOST_BINARY),
                {QStringLiteral("--screenshot"), png, QStringLiteral("--quit-after"),
-                QStringLiteral("1500")});
+                QStringLiteral("1000")});
     QVERIFY(host.waitForStarted(10000));
     QVERIFY2(host.waitForFinished(90000), "the host did not quit by itself");
     QCOMPARE(host.exitStatus(), QProcess::NormalExit);
@@ -65,7 +65,7 @@ void tst_PluginHostSmoke::callAnsweredAndQuit()
                {QStringLiteral("--call"), QStringLiteral("10010001"),
                 QStringLiteral("--answer-after"), QStringLiteral("300"),
                 QStringLiteral("--screenshot"), png, QStringLiteral("--quit-after"),
-                QStringLiteral("6000")});
+                QStringLiteral("3000")});
     QVERIFY(host.waitForStarted(10000));
     QVERIFY2(host.waitForFinished(90000), "the host did not quit by itself");
     QCOMPARE(host.exitStatus(), QProcess::NormalExit);

@@ -340,7 +340,7 @@ private slots:
         QVERIFY(pName);
         QCOMPARE(shownText(pName), name);
 
-        QToolTip::hideText();
+        HideToolTipNow();
         QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), 2000);
         const QModelIndex time = model.index(0, 1);
         const QPoint at = table.visualRect(time).center();
@@ -348,7 +348,9 @@ private slots:
         QApplication::sendEvent(table.viewport(), &rest);
         QVERIFY(QToolTip::isVisible());
         QCOMPARE(QToolTip::text(), time.data().toString());
-        QTest::qWait(1000);
+        // A second of rest: the model's refresh tick, and what it queues.
+        QCOMPARE(DeliverDueTicks(&model, 1000), 1);
+        QTest::qWait(0);
         QVERIFY(QToolTip::isVisible());
         QToolTip::hideText();
     }

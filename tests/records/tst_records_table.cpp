@@ -5,6 +5,7 @@
 #include <PluginHostControl.h>
 #include <ShownText.h>
 #include <SkinRows.h>
+#include <TimerTicks.h>
 
 #include <CVIRecordModel.h>
 #include <CVIRecordTableView.h>
@@ -593,7 +594,7 @@ private slots:
         TarvelModel::VIRecordInfo record = makeRecord(7, TarvelModel::VIStatus_Success);
         record.strDevName = name;
         QVERIFY(list.add({record}));
-        QToolTip::hideText();
+        HideToolTipNow();
         QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), 2000);
 
         const QModelIndex index = list.proxy.index(0, column);
@@ -608,8 +609,10 @@ private slots:
         QVERIFY(!text.isEmpty());
         QVERIFY(QToolTip::isVisible());
         QCOMPARE(shownText(QToolTip::text()), text);
-        // A second of rest: the tip is still there.
-        QTest::qWait(1000);
+        // A second of rest (the model's refresh tick, and what it queues):
+        // the tip is still there.
+        QCOMPARE(DeliverDueTicks(&list.model, 1000), 1);
+        QTest::qWait(0);
         QVERIFY(QToolTip::isVisible());
         QCOMPARE(shownText(QToolTip::text()), text);
         QToolTip::hideText();

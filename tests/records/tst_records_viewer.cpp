@@ -36,15 +36,17 @@ class tst_RecordsViewer : public QObject
 {
     Q_OBJECT
 
-    // A capture picture and a recording as the talk window leaves them.
+    // A capture picture and a recording as the talk window leaves them, made
+    // once (the recording takes its frames in real time) and copied into each
+    // case's folder.
     void makeFiles()
     {
-        m_picture = m_dir->path() + QStringLiteral("/VI_Capture_4711.jpg");
+        m_picture = m_made->path() + QStringLiteral("/VI_Capture_4711.jpg");
         QImage image(320, 180, QImage::Format_RGB32);
         image.fill(QColor(40, 120, 200));
         QVERIFY(image.save(m_picture));
 
-        m_record = m_dir->path() + QStringLiteral("/VI_Record_4711.brx");
+        m_record = m_made->path() + QStringLiteral("/VI_Record_4711.brx");
         QRealPlayCtrl video(nullptr, false, false);
         video.resize(320, 180);
         video.show();
@@ -62,12 +64,33 @@ class tst_RecordsViewer : public QObject
         return KestravaControl::recordPlayerState(view.findChild<QMiniLocalRecordPlayer *>());
     }
 
+    void copyFiles()
+    {
+        const QString picture = m_dir->path() + QStringLiteral("/VI_Capture_4711.jpg");
+        const QString record = m_dir->path() + QStringLiteral("/VI_Record_4711.brx");
+        QVERIFY(QFile::copy(m_picture, picture));
+        QVERIFY(QFile::copy(m_record, record));
+        m_picture = picture;
+        m_record = record;
+    }
+
 private slots:
+    void initTestCase()
+    {
+        HostSandbox host;
+        m_made = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_made->isValid());
+        makeFiles();
+        m_madePicture = m_picture;
+        m_madeRecord = m_record;
+    }
     void init()
     {
         m_host = std::make_unique<HostSandbox>();
         m_dir = std::make_unique<QTemporaryDir>();
-        makeFiles();
+        m_picture = m_madePicture;
+        m_record = m_madeRecord;
+        copyFiles();
         KestravaControl::clearNotifications();
     }
     void cleanup()
@@ -236,6 +259,9 @@ private slots:
 
 private:
     std::unique_ptr<HostSandbox> m_host;
+    std::unique_ptr<QTemporaryDir> m_made; // the files as made, for every case
+    QString m_madePicture;
+    QString m_madeRecord;
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_picture;
     QString m_record;

@@ -292,8 +292,7 @@ private slots:
         tagSIP_NUMADNDEV_INFO refused = entry("", 11, EM_SIPDEV_UNKNOWN, 1, "");
         QVERIFY(m_core->OperateOneSipDev(refused) != 0);
 
-        QVERIFY(KestravaControl::waitFor([&] { return engine.count() == 3 && page.count() == 3; },
-                                         5000));
+        QTRY_VERIFY_WITH_TIMEOUT(engine.count() == 3 && page.count() == 3, 5000);
         QVERIFY(engine.thread != QThread::currentThreadId());
         QMutexLocker locker(&engine.lock);
         QCOMPARE(engine.operations[0].iOperateType, 0);
@@ -365,7 +364,7 @@ private slots:
             m_core->delVICallCallBack(&slow);
             reporter->wait();
         });
-        QVERIFY(KestravaControl::waitFor([&] { return slow.entered == 1; }, 5000));
+        QTRY_COMPARE_WITH_TIMEOUT(slow.entered, 1, 5000);
         m_core->delVICallCallBack(&slow);
         QCOMPARE(slow.left.load(), 1);
         reporter->wait();
@@ -393,7 +392,7 @@ private slots:
         tagSIP_NUMADNDEV_INFO e = entry("1001", 11, EM_SIPDEV_ZELK);
         QCOMPARE(m_core->OperateOneSipDev(e), 0);
         QVERIFY(Sdk::reportDeviceSipState("1001", true));
-        QVERIFY(KestravaControl::waitFor([&] { return seen.count() == 2; }, 5000));
+        QTRY_COMPARE_WITH_TIMEOUT(seen.count(), 2, 5000);
 
         m_sandbox = std::make_unique<HostSandbox>();
         QCOMPARE(Sdk::serverCallbackCount(), 0);

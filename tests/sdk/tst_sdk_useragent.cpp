@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <future>
@@ -162,7 +163,7 @@ private slots:
     }
 
     // Register answers with a handle at once; the result follows later as
-    // 430 on the agent's thread.
+    // 430 on the agent's thread, here once the test releases it.
     void registerAnswer()
     {
         QFETCH(int, answer);
@@ -170,17 +171,24 @@ private slots:
         Listener &listener = *m_listener;
         QCOMPARE(m_agent->Start(), 0);
         m_agent->setVICallCallBack(onNotify, &listener);
-        Sdk::setRegisterAnswer(Sdk::RegisterAnswer(answer), 200);
+        Sdk::setRegisterAnswer(Sdk::RegisterAnswer(answer), 0);
+        Sdk::holdRegisterAnswers(true);
 
         const void *handle = m_agent->Register("10.0.0.1", 5060);
         QVERIFY(handle);
+        QCOMPARE(Sdk::heldRegisterAnswers(), expected < 0 ? 0 : 1);
         QCOMPARE(listener.count(), 0);
+        Sdk::holdRegisterAnswers(false);
+        QCOMPARE(Sdk::heldRegisterAnswers(), 0);
         if (expected < 0) {
-            QTest::qWait(300);
-            QCOMPARE(listener.count(), 0);
+            // A notification behind any result on the agent's thread comes
+            // alone.
+            QVERIFY(Sdk::sendNotification(433, QStringLiteral("1001")));
+            QCOMPARE(listener.count(), 1);
+            QCOMPARE(listener.at(0).type, 433);
             return;
         }
-        QVERIFY(KestravaControl::waitFor([&] { return listener.count() == 1; }, 5000));
+        QTRY_COMPARE_WITH_TIMEOUT(listener.count(), 1, 5000);
         const Notification n = listener.at(0);
         QCOMPARE(n.type, 430);
         QCOMPARE(n.client, handle);
@@ -219,6 +227,27 @@ private slots:
         QCOMPARE(m_agent->UnRegister(handle), 0);
         QTest::qWait(450);
         QCOMPARE(listener.count(), 0);
+    }
+
+    // A held result of a client unregistered meanwhile is dropped when the
+    // hold is released; another client's held result still comes.
+    void unregisterDropsAHeldResult()
+    {
+        Listener &listener = *m_listener;
+        QCOMPARE(m_agent->Start(), 0);
+        m_agent->setVICallCallBack(onNotify, &listener);
+        Sdk::setRegisterAnswer(Sdk::RegisterAnswer::Online, 0);
+        Sdk::holdRegisterAnswers(true);
+        const void *gone = m_agent->Register("10.0.0.1", 5060);
+        const void *kept = m_agent->Register("10.0.0.1", 5060);
+        QCOMPARE(Sdk::heldRegisterAnswers(), 2);
+        QCOMPARE(m_agent->UnRegister(gone), 0);
+        Sdk::holdRegisterAnswers(false);
+        QVERIFY(Sdk::sendNotification(433, QStringLiteral("1001")));
+        QCOMPARE(listener.count(), 2);
+        QCOMPARE(listener.at(0).type, 430);
+        QCOMPARE(listener.at(0).client, kept);
+        QCOMPARE(listener.at(1).type, 433);
     }
 
     // A result due at once races UnRegister: it comes before UnRegister has
@@ -284,7 +313,7 @@ private slots:
         Listener &listener = *m_listener;
         QCOMPARE(m_agent->Start(), 0);
         const void *handle = m_agent->Register("10.0.0.1", 5060);
-        QVERIFY(KestravaControl::waitFor([] { return Sdk::callCount("Register") == 1; }));
+        QTRY_COMPARE_WITH_TIMEOUT(Sdk::callCount("Register"), 1, 5000);
         m_agent->setVICallCallBack(onNotify, &listener);
 
         bool delivered = false;
@@ -304,16 +333,12 @@ private slots:
         }
         QVERIFY(delivered);
         // Delivered means the callback has returned; the 430 may come too.
-        QVERIFY(KestravaControl::waitFor(
-            [&] {
-                QMutexLocker locker(&listener.lock);
-                for (const auto &n : listener.seen) {
-                    if (n.type == type)
-                        return true;
-                }
-                return false;
-            },
-            5000));
+        const auto seenOfType = [&] {
+            QMutexLocker locker(&listener.lock);
+            return std::count_if(listener.seen.begin(), listener.seen.end(),
+                                 [type](const Notification &n) { return n.type == type; });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(seenOfType() > 0, 5000);
         QMutexLocker locker(&listener.lock);
         for (const auto &n : listener.seen) {
             if (n.type != type)
@@ -355,7 +380,7 @@ private slots:
         QCOMPARE(m_agent->Start(), 0);
         m_agent->setVICallCallBack(callback, &slow);
         auto invite = std::async(std::launch::async, [] { return Sdk::deviceInvites("1001"); });
-        QVERIFY(KestravaControl::waitFor([] { return slow.entered == 1; }, 5000));
+        QTRY_COMPARE_WITH_TIMEOUT(slow.entered, 1, 5000);
         m_agent->setVICallCallBack(nullptr, nullptr);
         QCOMPARE(slow.left.load(), 1);
         QVERIFY(invite.get());
@@ -462,7 +487,7 @@ private slots:
         // An accepted call is announced as 433 as well, later and on the
         // agent's thread.
         if (scripted == 0) {
-            QVERIFY(KestravaControl::waitFor([&] { return listener.count() == 1; }, 5000));
+            QTRY_COMPARE_WITH_TIMEOUT(listener.count(), 1, 5000);
             QCOMPARE(listener.at(0).type, 433);
             QCOMPARE(listener.at(0).number, std::string("1001"));
             QVERIFY(listener.at(0).thread != QThread::currentThreadId());
@@ -486,8 +511,7 @@ private slots:
         auto setUp = std::async(std::launch::async, [agent, handle, &media] {
             return agent->StartTalk(handle, "1001", onMedia, &media, "10.0.0.1");
         });
-        QVERIFY(
-            KestravaControl::waitFor([] { return Sdk::talksInSetUp() == QStringList{"1001"}; }));
+        QTRY_COMPARE_WITH_TIMEOUT(Sdk::talksInSetUp(), QStringList{"1001"}, 5000);
         QVERIFY(Sdk::standingTalks().isEmpty());
         QCOMPARE(m_agent->StopTalk(handle, "1001"), 0);
         QVERIFY(setUp.wait_for(std::chrono::seconds(5)) == std::future_status::ready);
@@ -507,7 +531,7 @@ private slots:
         auto setUp = std::async(std::launch::async, [agent, handle] {
             return agent->StartTalk(handle, "1001", onMedia, nullptr, "10.0.0.1");
         });
-        QVERIFY(KestravaControl::waitFor([] { return !Sdk::talksInSetUp().isEmpty(); }));
+        QTRY_VERIFY_WITH_TIMEOUT(!Sdk::talksInSetUp().isEmpty(), 5000);
         m_agent->Stop();
         QVERIFY(setUp.wait_for(std::chrono::seconds(5)) == std::future_status::ready);
         setUp.get();
@@ -534,7 +558,7 @@ private slots:
         const void *handle = m_agent->Register("10.0.0.1", 5060);
         Media &media = *m_media;
         QCOMPARE(m_agent->StartTalk(handle, "1001", onMedia, &media, "10.0.0.1"), 0);
-        QVERIFY(KestravaControl::waitFor([&] { return media.frames >= 2; }, 5000));
+        QTRY_VERIFY_WITH_TIMEOUT(media.frames >= 2, 5000);
 
         if (how == "StopTalk")
             QCOMPARE(m_agent->StopTalk(handle, "1001"), 0);
@@ -640,7 +664,7 @@ private slots:
             QCOMPARE(handled.count(), 0);
             return;
         }
-        QVERIFY(KestravaControl::waitFor([&] { return handled.count() == 1; }, 5000));
+        QTRY_COMPARE_WITH_TIMEOUT(handled.count(), 1, 5000);
         QMutexLocker locker(&handled.lock);
         const tagCALL_INFO &call = handled.calls[0];
         QCOMPARE(call.iCallStatus, status);

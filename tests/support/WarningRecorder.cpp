@@ -10,7 +10,7 @@ std::atomic<WarningRecorder *> g_current{nullptr};
 
 } // namespace
 
-WarningRecorder::WarningRecorder()
+WarningRecorder::WarningRecorder(Kinds kinds) : m_kinds(kinds)
 {
     g_current = this;
     m_previous = qInstallMessageHandler(&WarningRecorder::handle);
@@ -56,7 +56,7 @@ void WarningRecorder::handle(QtMsgType type, const QMessageLogContext &context,
                              const QString &message)
 {
     WarningRecorder *recorder = g_current;
-    if (!recorder || type != QtWarningMsg)
+    if (!recorder || (recorder->m_kinds == Kinds::Warnings && type != QtWarningMsg))
         return;
     QMutexLocker locker(&recorder->m_lock);
     recorder->m_records.append({message,

@@ -6,11 +6,13 @@
 #include <QStringList>
 
 // Collects the Qt warnings written while it lives, from any thread, in
-// order; one recorder at a time.
+// order; one recorder at a time. Kinds::Every takes the messages of every
+// type (a check that no message at all carries a secret).
 class WarningRecorder
 {
 public:
-    WarningRecorder();
+    enum class Kinds { Warnings, Every };
+    explicit WarningRecorder(Kinds kinds = Kinds::Warnings);
     ~WarningRecorder();
     WarningRecorder(const WarningRecorder &) = delete;
     WarningRecorder &operator=(const WarningRecorder &) = delete;
@@ -36,6 +38,7 @@ public:
 private:
     static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message);
 
+    const Kinds m_kinds;
     mutable QMutex m_lock;
     QList<Warning> m_records;
     QtMessageHandler m_previous = nullptr;

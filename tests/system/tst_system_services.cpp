@@ -69,18 +69,17 @@ private slots:
         connect(&thread, &QThread::finished, frame, &QObject::deleteLater);
         thread.start();
         QVERIFY(QCommon::QtSendMessage(frame, 51, -7, INT64_MAX));
-        QVERIFY(waitFor([&] { return sentHostMessages().size() == 1; }, 2000));
+        QTRY_COMPARE_WITH_TIMEOUT(sentHostMessages().size(), 1, 2000);
         // Read on the frame's own thread once the event has been handled.
         QList<HostMessageEvent> received;
         QThread *on = nullptr;
-        QVERIFY(waitFor(
-            [&] {
-                QMetaObject::invokeMethod(
-                    frame, [&] { received = frame->received, on = frame->receivedOn; },
-                    Qt::BlockingQueuedConnection);
-                return !received.isEmpty();
-            },
-            2000));
+        const auto receivedCount = [&] {
+            QMetaObject::invokeMethod(
+                frame, [&] { received = frame->received, on = frame->receivedOn; },
+                Qt::BlockingQueuedConnection);
+            return received.size();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(receivedCount(), 1, 2000);
         QCOMPARE(on, &thread);
         QCOMPARE(received[0].wParam, int64_t(-7));
         QCOMPARE(received[0].lParam, INT64_MAX);

@@ -55,7 +55,7 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         timer.Start();
-        QVERIFY(KestravaControl::waitFor([&ticks] { return ticks.loadAcquire() >= 5; }, 3000));
+        QTRY_VERIFY_WITH_TIMEOUT(ticks.loadAcquire() >= 5, 3000);
         // Five ticks need four intervals after the first one.
         QVERIFY2(clock.elapsed() >= 240, qPrintable(QString::number(clock.elapsed())));
         timer.ExitTimer();
@@ -84,7 +84,7 @@ private slots:
             },
             Qt::DirectConnection);
         timer.Start();
-        QVERIFY(KestravaControl::waitFor([&ticks] { return ticks.loadAcquire() >= 2; }, 3000));
+        QTRY_VERIFY_WITH_TIMEOUT(ticks.loadAcquire() >= 2, 3000);
         if (exit)
             QVERIFY(timer.ExitTimer());
         else
@@ -137,7 +137,7 @@ private slots:
             },
             Qt::DirectConnection);
         timer->Start();
-        QVERIFY(KestravaControl::waitFor([&entered] { return entered.loadAcquire() == 1; }, 2000));
+        QTRY_COMPARE_WITH_TIMEOUT(entered.loadAcquire(), 1, 2000);
         QElapsedTimer clock;
         clock.start();
         QVERIFY(!timer->ExitTimer());
@@ -162,11 +162,11 @@ private slots:
             },
             Qt::DirectConnection);
         timer.Start();
-        QVERIFY(KestravaControl::waitFor([&ticks] { return ticks.loadAcquire() >= 1; }, 2000));
+        QTRY_VERIFY_WITH_TIMEOUT(ticks.loadAcquire() >= 1, 2000);
         timer.ExitTimer();
         const int exited = ticks.loadAcquire();
         QVERIFY(timer.Start());
-        QVERIFY(KestravaControl::waitFor([&] { return ticks.loadAcquire() >= exited + 2; }, 3000));
+        QTRY_VERIFY_WITH_TIMEOUT(ticks.loadAcquire() >= exited + 2, 3000);
         timer.SetExitWaitTime(0xFFFFFFFF);
         QVERIFY(timer.ExitTimer());
     }
@@ -181,7 +181,7 @@ private slots:
                 &timer, &ThreadTimer::SignalThreadRun, &timer, [&ticks] { ticks.ref(); },
                 Qt::DirectConnection);
             timer.Start();
-            QVERIFY(KestravaControl::waitFor([&ticks] { return ticks.loadAcquire() >= 1; }, 2000));
+            QTRY_VERIFY_WITH_TIMEOUT(ticks.loadAcquire() >= 1, 2000);
         }
         const int seen = ticks.loadAcquire();
         QTest::qWait(50);

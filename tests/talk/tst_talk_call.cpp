@@ -260,11 +260,21 @@ private slots:
     {
         Site site;
         QVERIFY(site.isReady());
-        SdkControl::setStartTalkResult(0, 300);
+        // The SDK holds the call until this thread's timer, served
+        // meanwhile, lets it go on.
+        SdkControl::holdStartTalk(true);
         auto window = site.makeWindow();
         QSignalSpy records(window.get(), &TalkDialog::sgnSaveVIRec);
         bool servedMeanwhile = false;
-        QTimer::singleShot(50, window.get(), [&servedMeanwhile] { servedMeanwhile = true; });
+        QTimer release;
+        connect(&release, &QTimer::timeout, window.get(), [&] {
+            if (SdkControl::heldStartTalks() == 0)
+                return;
+            servedMeanwhile = true;
+            release.stop();
+            SdkControl::holdStartTalk(false);
+        });
+        release.start(1);
 
         QVERIFY(window->startVideoIntercom());
         QVERIFY(servedMeanwhile);
@@ -346,8 +356,15 @@ private slots:
             SdkControl::setStartTalkResult(0, 5000);
         }
 
+        // The window ends while its wait runs: once the SDK holds the set-up,
+        // or (still queued) a moment after the wait began.
         TalkDialog *raw = window.get();
-        QTimer::singleShot(lateSuccess ? 20 : 300, raw, [&] {
+        QTimer end;
+        end.setSingleShot(lateSuccess);
+        connect(&end, &QTimer::timeout, raw, [&] {
+            if (!lateSuccess && SdkControl::talksInSetUp().isEmpty())
+                return;
+            end.stop();
             if (destroy) {
                 window.release()->deleteLater();
             } else {
@@ -355,6 +372,7 @@ private slots:
                 releaseBlocker.release();
             }
         });
+        end.start(lateSuccess ? 20 : 1);
         QElapsedTimer setUp;
         setUp.start();
         const bool placed = raw->startVideoIntercom();

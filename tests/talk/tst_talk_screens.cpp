@@ -3,6 +3,7 @@
 #include <GalleryShot.h>
 #include <PluginHostControl.h>
 #include <SkinRows.h>
+#include <SystemControl.h>
 
 #include <QLabel>
 #include <QPushButton>
@@ -39,6 +40,8 @@ private slots:
         QVERIFY(site.stationCalls());
         QVERIFY(window->acceptVideoIntercom());
         QVERIFY(firstFrame.count() > 0 || firstFrame.wait(3000));
+        // The talk clock's second, as one tick of its thread timer.
+        QVERIFY(KestravaControl::tickThreadTimers() >= 1);
         QTRY_VERIFY_WITH_TIMEOUT(clockOf(*window)->GetElapsedSeconds() >= 1, 3000);
         QCoreApplication::processEvents();
 

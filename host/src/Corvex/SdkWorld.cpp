@@ -144,6 +144,34 @@ int lookUpsHeld()
     return g_lookUpsHeld;
 }
 
+bool holdRegisterAnswer(std::function<void()> post)
+{
+    std::lock_guard<std::mutex> locker(lock());
+    if (!state().script.holdRegisterAnswers)
+        return false;
+    state().heldRegisterAnswers.push_back(std::move(post));
+    return true;
+}
+
+void setRegisterAnswersHeld(bool hold)
+{
+    std::vector<std::function<void()>> released;
+    {
+        std::lock_guard<std::mutex> locker(lock());
+        state().script.holdRegisterAnswers = hold;
+        if (!hold)
+            released.swap(state().heldRegisterAnswers);
+    }
+    for (const auto &post : released)
+        post();
+}
+
+int registerAnswersHeld()
+{
+    std::lock_guard<std::mutex> locker(lock());
+    return int(state().heldRegisterAnswers.size());
+}
+
 void reset()
 {
     {

@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -52,6 +53,8 @@ struct Script
     bool registerFails = false;
     RegisterAnswer registerAnswer = RegisterAnswer::Online;
     int registerAnswerDelayMs = 20;
+    // Registration results wait in State::heldRegisterAnswers while set.
+    bool holdRegisterAnswers = false;
     int startTalkResult = EM_SIPRETURN_SUCCESS;
     int startTalkDelayMs = 0;
     // StartTalk waits on entry, before the call is the SDK's, while set.
@@ -80,6 +83,8 @@ struct State
     int sendTalkCount = 0;
     qint64 sendTalkBytes = 0;
     Media media;
+    // Registration results held back, each posting itself to its agent.
+    std::vector<std::function<void()>> heldRegisterAnswers;
 };
 
 std::mutex &lock();
@@ -104,6 +109,13 @@ int startTalksHeld();
 void waitWhileLookUpHeld(int64_t devUniqueID);
 void setLookUpHeld(int64_t devUniqueID);
 int lookUpsHeld();
+
+// Register's result: posted by the caller unless the script holds it, in
+// which case it waits until setRegisterAnswersHeld(false) posts it (at once).
+// True when held.
+bool holdRegisterAnswer(std::function<void()> post);
+void setRegisterAnswersHeld(bool hold);
+int registerAnswersHeld();
 
 void reset();
 

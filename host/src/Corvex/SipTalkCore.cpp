@@ -426,26 +426,32 @@ const void *SipTalkCore::Register(const std::string &strServerIp, int iServerPor
         const bool online = script.registerAnswer == SdkWorld::RegisterAnswer::Online;
         const std::string address = strServerIp + ':' + std::to_string(iServerPort);
         std::weak_ptr<SipTalkCorePrivate> agent = d;
-        d->thread.post(
-            [agent, handle, online, address] {
-                const auto self = agent.lock();
-                if (!self)
+        auto answer = [agent, handle, online, address] {
+            const auto self = agent.lock();
+            if (!self)
+                return;
+            // UnRegister drops the client under the dispatch lock; a result
+            // that was already taken off the queue then finds it gone.
+            std::lock_guard<std::recursive_mutex> dispatching(self->dispatchLock);
+            {
+                std::lock_guard<std::mutex> locker(self->lock);
+                if (!self->knowsClient(handle))
                     return;
-                // UnRegister drops the client under the dispatch lock; a result
-                // that was already taken off the queue then finds it gone.
-                std::lock_guard<std::recursive_mutex> dispatching(self->dispatchLock);
-                {
-                    std::lock_guard<std::mutex> locker(self->lock);
-                    if (!self->knowsClient(handle))
-                        return;
-                }
-                VtRegisterNotifyData data{};
-                copyText(data.szServerAddr, address);
-                data.iRegistered = online ? 1 : 0;
-                data.iStatusCode = online ? 200 : 403;
-                self->notify(VtCallNotify_Register, handle, &data, sizeof(data));
-            },
-            script.registerAnswerDelayMs, handle);
+            }
+            VtRegisterNotifyData data{};
+            copyText(data.szServerAddr, address);
+            data.iRegistered = online ? 1 : 0;
+            data.iStatusCode = online ? 200 : 403;
+            self->notify(VtCallNotify_Register, handle, &data, sizeof(data));
+        };
+        // A held result goes out when the hold is released; an UnRegister
+        // before that leaves it nobody to answer.
+        const bool held = SdkWorld::holdRegisterAnswer([agent, handle, answer] {
+            if (const auto self = agent.lock())
+                self->thread.post(answer, 0, handle);
+        });
+        if (!held)
+            d->thread.post(answer, script.registerAnswerDelayMs, handle);
     }
     SdkWorld::Call call;
     call.operation = QStringLiteral("Register");
