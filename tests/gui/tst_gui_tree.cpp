@@ -3,6 +3,7 @@
 #include <GuiControl.h>
 #include <HostSandbox.h>
 #include <PluginHostControl.h>
+#include <TimerTicks.h>
 
 #include <Corvex/CVideoIntercomServerCore.h>
 #include <KvGUI/KvSkin.h>
@@ -16,6 +17,7 @@
 #include <QSignalSpy>
 #include <QStandardItem>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 
 #include <memory>
@@ -382,6 +384,12 @@ private slots:
         QCOMPARE(item(QStringLiteral("Gate"))->data(1060).toBool(), true);
         QVERIFY(KestravaControl::setDeviceOnline(11, false));
         QVERIFY(KestravaControl::setDeviceOnline(14, true));
+        // The model looks at the online states every two seconds: its tick
+        // is made here.
+        QTimer *onlineTimer = m_model->findChild<QTimer *>(QStringLiteral("onlineTimer"));
+        QVERIFY(onlineTimer);
+        QCOMPARE(onlineTimer->interval(), 2000);
+        QVERIFY(FireTimer(onlineTimer));
         QTRY_VERIFY_WITH_TIMEOUT(!item(QStringLiteral("Gate"))->data(1060).toBool(), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(item(QStringLiteral("Fence"))->data(1060).toBool(), 5000);
         QVERIFY(item(QStringLiteral("Gate"))->toolTip().contains(QStringLiteral("Offline")));

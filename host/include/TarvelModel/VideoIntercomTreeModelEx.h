@@ -62,7 +62,7 @@ private:
     Corvex::CVideoIntercomServerCore *m_pServerCore = nullptr;
     bool m_onlyZelkCheck = false;
     bool m_built = false;
-    QTimer m_onlineTimer;
+    QTimer m_onlineTimer{this}; // "onlineTimer", a child so that a test can tick it
 };
 
 } // namespace TarvelModel

@@ -118,6 +118,7 @@ VideoIntercomTreeModelEx::VideoIntercomTreeModelEx(TarvelLogic::IDeviceManager *
     TreeModelRegistry::add(this);
     Reload();
     // Devices come and go online on their own; the icons follow.
+    m_onlineTimer.setObjectName(QStringLiteral("onlineTimer"));
     m_onlineTimer.setInterval(2000);
     connect(&m_onlineTimer, &QTimer::timeout, this, &VideoIntercomTreeModelEx::refreshOnlineStates);
     m_onlineTimer.start();
