@@ -23,9 +23,8 @@ private slots:
     void answerReachesOnlyTheClickedRing_data();
     void answerReachesOnlyTheClickedRing();
     void refusedAnswerDeclinesTheInvitation();
-    void answerToAStationGoneOfflineDeclinesIt();
-    void answerWithoutTheHostsDeviceObjectDeclinesIt();
-    void answerOutsideTheHostWindowDeclinesIt();
+    void failedAnswerDeclinesIt_data();
+    void failedAnswerDeclinesIt();
     void shutDownWhileItRingsLeavesItsRecord();
     void ringingDeviceInvitingAgainKeepsItsRing();
     void serverReportAndNextCall_data();
@@ -210,43 +209,32 @@ void tst_PageCallEnds::refusedAnswerDeclinesTheInvitation()
     QTRY_VERIFY_WITH_TIMEOUT(site.talkWindow() && site.talkWindow()->isTalkEstablished(), 5000);
 }
 
-// The station goes offline while the operator's answer is being handled
-// (its state reaches the page once the ring has stopped): the answer fails,
-// and like a refused one it declines the invitation; the call is one record.
-void tst_PageCallEnds::answerToAStationGoneOfflineDeclinesIt()
+// Answers that fail before the talk window accepts the call. Like a refused
+// answer, each declines the invitation as busy, so the station stops calling
+// a PC that has gone idle; the call is one record (the server's report of the
+// decline, which comes in a later event pass), and neither a talk window nor
+// an open invitation is left.
+//   offline: the station goes offline while the answer is handled (its state
+//     reaches the page once the ring has stopped);
+//   no device object: the host lists the station as online but gives no
+//     device object for it, so the talk window cannot be made;
+//   outside the window: the host has taken the page out of its window, so the
+//     talk window has no parent to be made in.
+void tst_PageCallEnds::failedAnswerDeclinesIt_data()
 {
-    Site site;
-    QVERIFY(site.isReady());
-    QVERIFY(site.waitForPopup());
-    Sdk::setReportHandledCalls(true);
-    QVERIFY(Sdk::deviceInvites(numberOf(kGate)));
-    QVERIFY(ringing(site, kGate));
-
-    // Runs in the answer's first event pass; the state it sends comes in a
-    // later one.
-    QMetaObject::invokeMethod(
-        site.page, [] { KestravaControl::setDeviceOnline(kGate, false); }, Qt::QueuedConnection);
-    site.page->OnAcceptVIClicked(kGate);
-    QCOMPARE(Sdk::callCount(QStringLiteral("AcceptTalk")), 0);
-    QCOMPARE(Site::rejectReasonsFor(kGate), QVector<int>{Corvex::RejectReason_Busy});
-    QVERIFY(Sdk::pendingInvitations().isEmpty());
-    QCOMPARE(Site::notices(), QStringList{QStringLiteral("Accept video intercom failed!")});
-    QVERIFY(idle(site));
-
-    QVERIFY(storeMarker());
-    const auto records = Site::storedRecords();
-    QCOMPARE(records.size(), size_t(2));
-    QCOMPARE(records.front().nDevUniqueID, kGate);
-    QCOMPARE(records.front().emStatus, TarvelModel::VIStatus_Reject);
+    QTest::addColumn<QString>("cause");
+    QTest::addColumn<QString>("warning");
+    QTest::newRow("station gone offline") << "offline"
+                                          << "video intercom's device not online";
+    QTest::newRow("no device object") << "no device object" << QString();
+    QTest::newRow("page outside the host window") << "outside the window"
+                                                  << "Can't get parent widget";
 }
 
-// The host lists the ringing station as online but gives no device object
-// for it while the answer runs, so the talk window cannot be made: the answer
-// fails, and like a refused one it declines the invitation as busy. The call
-// is one record (the server's report of the decline, which comes in a later
-// event pass), and neither a talk window nor an open invitation is left.
-void tst_PageCallEnds::answerWithoutTheHostsDeviceObjectDeclinesIt()
+void tst_PageCallEnds::failedAnswerDeclinesIt()
 {
+    QFETCH(QString, cause);
+    QFETCH(QString, warning);
     Site site;
     QVERIFY(site.isReady());
     QVERIFY(site.waitForPopup());
@@ -254,51 +242,34 @@ void tst_PageCallEnds::answerWithoutTheHostsDeviceObjectDeclinesIt()
     QVERIFY(Sdk::deviceInvites(numberOf(kGate)));
     QVERIFY(ringing(site, kGate));
 
-    // The answer runs to its end inside the click.
-    KestravaControl::refuseDeviceObject(kGate);
-    QMetaObject::invokeMethod(site.popup(), "onQuickAcceptVIClicked");
-    KestravaControl::refuseDeviceObject(0);
-    QCOMPARE(Site::rejectReasonsFor(kGate), QVector<int>{Corvex::RejectReason_Busy});
-    QCOMPARE(Sdk::callCount(QStringLiteral("AcceptTalk")), 0);
-    QCOMPARE(Sdk::pendingInvitations(), QStringList());
-    QCOMPARE(Sdk::standingTalks(), QStringList());
-    QCOMPARE(Site::notices(), QStringList{QStringLiteral("Accept video intercom failed!")});
-    QVERIFY(idle(site));
-    // The window made for the answer is gone once its deferred delete ran.
-    QTRY_COMPARE_WITH_TIMEOUT(site.window.findChildren<TalkDialog *>().size(), 0, 5000);
-
-    QVERIFY(storeMarker());
-    const auto records = Site::storedRecords();
-    QCOMPARE(records.size(), size_t(2));
-    QCOMPARE(records.front().nDevUniqueID, kGate);
-    QCOMPARE(records.front().emStatus, TarvelModel::VIStatus_Reject);
-}
-
-// The host takes the page out of its window while a station rings, so the
-// talk window has no parent to be made in: the answer fails and declines the
-// invitation as busy, as the other failed answers do, with one record.
-void tst_PageCallEnds::answerOutsideTheHostWindowDeclinesIt()
-{
-    Site site;
-    QVERIFY(site.isReady());
-    QVERIFY(site.waitForPopup());
-    Sdk::setReportHandledCalls(true);
-    QVERIFY(Sdk::deviceInvites(numberOf(kGate)));
-    QVERIFY(ringing(site, kGate));
-
-    site.page->setParent(nullptr);
+    if (cause == QLatin1String("offline")) {
+        // Runs in the answer's first event pass; the state it sends comes in
+        // a later one.
+        QMetaObject::invokeMethod(
+            site.page, [] { KestravaControl::setDeviceOnline(kGate, false); },
+            Qt::QueuedConnection);
+    } else if (cause == QLatin1String("no device object")) {
+        KestravaControl::refuseDeviceObject(kGate);
+    } else {
+        site.page->setParent(nullptr);
+    }
     {
         WarningRecorder recorder;
         // The answer runs to its end inside the click.
         QMetaObject::invokeMethod(site.popup(), "onQuickAcceptVIClicked");
-        QVERIFY2(recorder.warnings().contains(QStringLiteral("Can't get parent widget")),
-                 qPrintable(recorder.warnings().join(QLatin1Char('|'))));
+        if (!warning.isEmpty())
+            QVERIFY2(recorder.warnings().contains(warning),
+                     qPrintable(recorder.warnings().join(QLatin1Char('|'))));
     }
+    KestravaControl::refuseDeviceObject(0);
     QCOMPARE(Sdk::callCount(QStringLiteral("AcceptTalk")), 0);
     QCOMPARE(Site::rejectReasonsFor(kGate), QVector<int>{Corvex::RejectReason_Busy});
     QCOMPARE(Sdk::pendingInvitations(), QStringList());
+    QCOMPARE(Sdk::standingTalks(), QStringList());
     QCOMPARE(Site::notices(), QStringList{QStringLiteral("Accept video intercom failed!")});
     QVERIFY(idle(site));
+    // A window made for the answer is gone once its deferred delete ran.
+    QTRY_COMPARE_WITH_TIMEOUT(site.window.findChildren<TalkDialog *>().size(), 0, 5000);
 
     QVERIFY(storeMarker());
     const auto records = Site::storedRecords();
