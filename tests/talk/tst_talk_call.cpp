@@ -421,8 +421,10 @@ private slots:
         SdkControl::holdStartTalk(true);
         TalkDialog *raw = window.get();
         bool held = false;
+        // The queued step goes with this case if the case ends first.
+        QObject context;
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
+            &context,
             [&] {
                 held = SdkControl::waitForHeldStartTalk();
                 raw->close();
@@ -464,8 +466,10 @@ private slots:
         TalkDialog *raw = window.get();
         bool held = false;
         bool heldWhileDestroyed = false;
+        // The queued step goes with this case if the case ends first.
+        QObject context;
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
+            &context,
             [&] {
                 held = SdkControl::waitForHeldStartTalk();
                 if (closedFirst)
@@ -515,8 +519,10 @@ private slots:
         bool engineLockTaken = false;
         bool framesCame = false;
         QFuture<void> lockHolder;
+        // The queued step goes with this case if the case ends first.
+        QObject context;
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
+            &context,
             [&] {
                 held = SdkControl::waitForHeldStartTalk();
                 window.reset();
@@ -561,8 +567,10 @@ private slots:
         TalkDialog *raw = window.get();
         bool held = false;
         bool heldWhileDestroyed = false;
+        // The queued step goes with this case if the case ends first.
+        QObject context;
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
+            &context,
             [&] {
                 held = SdkControl::waitForHeldNumberLookUp();
                 window.reset();
@@ -608,8 +616,10 @@ private slots:
         bool setUpDone = false;
         bool talkWasPlaced = false;
         TalkDialog *raw = window.get();
+        // The queued step goes with this case if the case ends first.
+        QObject context;
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
+            &context,
             [&] {
                 setUpDone = QThreadPool::globalInstance()->waitForDone(5000);
                 talkWasPlaced = talkStands();
@@ -656,8 +666,10 @@ private slots:
         QVERIFY(pool.isBusy());
 
         TalkDialog *raw = window.get();
+        // The queued step goes with this case if the case ends first.
+        QObject context;
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
+            &context,
             [&] {
                 if (teardown == QLatin1String("unload"))
                     raw->finishAndClose();
