@@ -26,7 +26,7 @@ class MediaSite : public Site
 public:
     MediaSite()
     {
-        setFirstFrameDelay(1);
+        setFirstFrameDelay(20);
         setFrameInterval(10);
         setMicrophoneFrameInterval(2);
     }
