@@ -29,6 +29,11 @@ void setFirstFrameDelay(int ms)
     MediaState::setFirstFrameDelayMs(ms);
 }
 
+void setFrameInterval(int ms)
+{
+    MediaState::setFrameIntervalMs(ms);
+}
+
 void setMicrophoneFrameInterval(int ms)
 {
     MediaState::setMicrophoneFrameMs(ms);

@@ -24,6 +24,10 @@ namespace KestravaControl {
 void setMediaFailure(const QString &operation, int code);
 // Time from OpenVideo to the first picture (and sgnFirstIFrameOccur); 60 ms after a reset.
 void setFirstFrameDelay(int ms);
+// Time between two pictures of an open video, 100 ms (10 a second) after a
+// reset; at least 1 ms. A video takes the value when it opens, and a recording
+// made from it states the matching rate, so that it plays back at that pace.
+void setFrameInterval(int ms);
 // Time between two microphone frames of a running capture, 20 ms after a
 // reset; 0 delivers them one after the other, as fast as the caller takes
 // them. A capture takes the value when it starts.

@@ -115,7 +115,13 @@ class tst_GuiGallery : public QObject
 private slots:
     void initTestCase() { m_out = GalleryFolder(m_tmp); }
 
-    void init() { m_host = std::make_unique<HostSandbox>(); }
+    void init()
+    {
+        m_host = std::make_unique<HostSandbox>();
+        // Pictures at a fast pace: the scenes wait on picture counts, not on time.
+        KestravaControl::setFirstFrameDelay(1);
+        KestravaControl::setFrameInterval(10);
+    }
     void cleanup() { m_host.reset(); }
 
     void gallery_data() { AddSkinRows(); }
@@ -141,23 +147,34 @@ private slots:
             QSignalSpy first(video, &QRealPlayCtrl::sgnFirstIFrameOccur);
             QCOMPARE(video->OpenVideo(1, "11$1$0$0", 1, -1, true, false, true, -1, -1, true), 0);
             QVERIFY(first.wait(3000));
-            QTest::qWait(150);
+            QTRY_VERIFY_WITH_TIMEOUT(KestravaControl::realPlayState(video).framesShown >= 2, 3000);
             shoot(&dialog, QStringLiteral("realplay_live"));
-            // A talk: the microphone runs and received audio plays.
+            // A talk: the microphone runs and received audio plays. The speaker
+            // mark shows audio received since the last picture, so the talk is
+            // shot at a slow pace, right after the first picture that saw it.
+            QCOMPARE(video->CloseAllWnd(), 0);
+            KestravaControl::setFrameInterval(1000);
             QCOMPARE(video->StartAudioCodec(
                          -1, [](char *, unsigned long, void *) {}, nullptr),
                      0);
             char audio[320] = {};
-            for (int i = 0; i < 5; ++i) {
+            for (int i = 0; i < 5; ++i)
                 video->DecodeAudioData(-1, audio, sizeof audio);
-                QTest::qWait(60);
-            }
+            QCOMPARE(video->OpenVideo(1, "11$1$0$0", 1, -1, true, false, true, -1, -1, true), 0);
+            QVERIFY(first.wait(3000));
             shoot(&dialog, QStringLiteral("realplay_talk"));
             QCOMPARE(video->StopAudioCodec(-1), 0);
+            // A recording of a few pictures, at the fast pace again.
+            QCOMPARE(video->CloseAllWnd(), 0);
+            KestravaControl::setFrameInterval(10);
+            QCOMPARE(video->OpenVideo(1, "11$1$0$0", 1, -1, true, false, true, -1, -1, true), 0);
+            QVERIFY(first.wait(3000));
             QTemporaryDir dir;
             const QString record = dir.path() + QStringLiteral("/VI_Record_1.brx");
+            const int shownAtStart = KestravaControl::realPlayState(video).framesShown;
             QCOMPARE(video->StartRecordVideo(-1, record.toLocal8Bit().constData()), 0);
-            QTest::qWait(500);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                KestravaControl::realPlayState(video).framesShown >= shownAtStart + 5, 3000);
             QCOMPARE(video->StopRecordVideo(-1), 0);
             QPixmap picture;
             QVERIFY(video->Capture(-1, 1, picture));
@@ -177,7 +194,7 @@ private slots:
             QCOMPARE(player.PlayRecord(record, QStringLiteral("11$0$0$0")), 0);
             player.OpenSound();
             player.SetVolume(62);
-            QTest::qWait(200);
+            QVERIFY(KestravaControl::recordPlayerState(&player).framesShown >= 1);
             shoot(&player, QStringLiteral("recordplayer"));
         }
 

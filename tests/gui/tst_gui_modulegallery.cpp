@@ -4,6 +4,7 @@
 #include <DeviceControl.h>
 #include <GalleryShot.h>
 #include <HostSandbox.h>
+#include <MediaControl.h>
 #include <PluginHostControl.h>
 #include <SkinRows.h>
 
@@ -14,6 +15,7 @@
 #include "VIRecResourceView.h"
 
 #include <KvGUI/KvSkin.h>
+#include <media/QMiniLocalRecordPlayer.h>
 #include <media/QRealPlayCtrl.h>
 
 #include <QApplication>
@@ -43,7 +45,13 @@ class tst_GuiModuleGallery : public QObject
 private slots:
     void initTestCase() { m_out = GalleryFolder(m_tmp); }
 
-    void init() { m_host = std::make_unique<HostSandbox>(); }
+    void init()
+    {
+        m_host = std::make_unique<HostSandbox>();
+        // Pictures at a fast pace: the scenes wait on picture counts, not on time.
+        KestravaControl::setFirstFrameDelay(1);
+        KestravaControl::setFrameInterval(10);
+    }
     void cleanup() { m_host.reset(); }
 
     void windows_data() { AddSkinRows(); }
@@ -78,7 +86,7 @@ private slots:
             QVERIFY(first.wait(3000));
             if (auto *clock = talk.findChild<Calculagraph *>())
                 clock->show();
-            QTest::qWait(150);
+            QTRY_VERIFY_WITH_TIMEOUT(KestravaControl::realPlayState(video).framesShown >= 2, 3000);
             shoot(&talk, QStringLiteral("talk"));
 
             // A picture and a recording of the call for the record viewer.
@@ -86,8 +94,10 @@ private slots:
             QVERIFY(video->Capture(-1, 1, picture));
             QVERIFY(picture.save(m_tmp.path() + QStringLiteral("/VI_Capture_1.jpg")));
             const QString record = m_tmp.path() + QStringLiteral("/VI_Record_1.brx");
+            const int shownAtStart = KestravaControl::realPlayState(video).framesShown;
             QCOMPARE(video->StartRecordVideo(-1, record.toLocal8Bit().constData()), 0);
-            QTest::qWait(400);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                KestravaControl::realPlayState(video).framesShown >= shownAtStart + 4, 3000);
             QCOMPARE(video->StopRecordVideo(-1), 0);
             VIRecResourceView viewer(&host);
             QVERIFY(viewer.setResourcePath(m_tmp.path() + QStringLiteral("/VI_Capture_1.jpg"),
@@ -96,7 +106,9 @@ private slots:
             shoot(&viewer, QStringLiteral("recordviewer_picture"));
             if (auto *tabs = viewer.findChild<QTabWidget *>(QStringLiteral("tabWidget"))) {
                 tabs->setCurrentIndex(1);
-                QTest::qWait(200);
+                auto *player = viewer.findChild<QMiniLocalRecordPlayer *>();
+                QVERIFY(player);
+                QVERIFY(KestravaControl::recordPlayerState(player).framesShown >= 1);
                 shoot(&viewer, QStringLiteral("recordviewer_record"));
             }
             viewer.close();

@@ -69,6 +69,9 @@ private slots:
     void init()
     {
         m_host = std::make_unique<HostSandbox>();
+        // Pictures at a fast pace: the cases wait on picture counts, not on time.
+        KestravaControl::setFirstFrameDelay(1);
+        KestravaControl::setFrameInterval(10);
         m_video = std::make_unique<QRealPlayCtrl>(nullptr, false, false);
         m_video->resize(640, 360);
         m_video->show();
@@ -245,7 +248,19 @@ private slots:
 
     void microphoneStopsBeforeStopReturns()
     {
+        // Frames one after the other, paced only by the slow consumer.
+        KestravaControl::setMicrophoneFrameInterval(0);
         openVideo();
+        // A second capture is the clock: once it has delivered six more frames,
+        // a capture left running behind a stop would have delivered some too.
+        QRealPlayCtrl clockWidget(nullptr, false, false);
+        MicProbe clock;
+        clock.guiThread = QThread::currentThreadId();
+        QCOMPARE(clockWidget.StartAudioCodec(-1, micCallback, &clock), 0);
+        const auto sixClockFrames = [&clock] {
+            const int from = clock.frames.load();
+            QTRY_VERIFY_WITH_TIMEOUT(clock.frames.load() >= from + 6, 3000);
+        };
         MicProbe probe;
         probe.guiThread = QThread::currentThreadId();
         QCOMPARE(m_video->StartAudioCodec(-1, micCallback, &probe), 0);
@@ -254,7 +269,9 @@ private slots:
         QCOMPARE(m_video->StopAudioCodec(-1), 0);
         probe.stopped = true;
         const int atStop = probe.frames.load();
-        QTest::qWait(120); // six frame periods
+        sixClockFrames();
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(probe.frames.load(), atStop);
         QCOMPARE(probe.afterStop.load(), 0);
         QCOMPARE(probe.badSize.load(), 0);
@@ -269,8 +286,13 @@ private slots:
         m_video.reset();
         probe.stopped = true;
         const int atDestruction = probe.frames.load();
-        QTest::qWait(60);
+        sixClockFrames();
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(probe.frames.load(), atDestruction);
+        QCOMPARE(clockWidget.StopAudioCodec(-1), 0);
+        QCOMPARE(clock.badSize.load(), 0);
+        QCOMPARE(clock.onGuiThread.load(), 0);
     }
 
     void decodingIsCountedFromManyThreads()
@@ -302,6 +324,9 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.path() + QStringLiteral("/VI_Record_2027.brx");
         QVERIFY(m_video->StartRecordVideo(-1, path.toLocal8Bit().constData()) != 0); // not open
+        // The player shows every picture only when none comes sooner than a
+        // late tick of the busy test process could catch it: 20 a second.
+        KestravaControl::setFrameInterval(50);
         openVideo();
         QCOMPARE(m_video->StartRecordVideo(-1, path.toLocal8Bit().constData()), 0);
         QVERIFY(m_video->StartRecordVideo(-1, path.toLocal8Bit().constData()) != 0); // already

@@ -21,6 +21,7 @@
 #include <KvGUI/KvSkin.h>
 #include <TarvelComponent/VideoIntercomTreeCtrl.h>
 #include <UICommonMdl/CommonFun.h>
+#include <media/QMiniLocalRecordPlayer.h>
 #include <media/QRealPlayCtrl.h>
 
 #include <QApplication>
@@ -60,8 +61,15 @@ class tst_RecordsGallery : public QObject
         if (video.OpenVideo(1, "4711$1$0$0", 1, -1, true, false, true, -1, -1, true) != 0 ||
             !first.wait(3000))
             return QString();
-        video.StartRecordVideo(-1, path.toLocal8Bit().constData());
-        QTest::qWait(300);
+        // A recording of a few pictures.
+        const int shownAtStart = KestravaControl::realPlayState(&video).framesShown;
+        if (video.StartRecordVideo(-1, path.toLocal8Bit().constData()) != 0 ||
+            !QTest::qWaitFor(
+                [&video, shownAtStart] {
+                    return KestravaControl::realPlayState(&video).framesShown >= shownAtStart + 3;
+                },
+                3000))
+            return QString();
         video.StopRecordVideo(-1);
         video.CloseAllWnd();
         return path;
@@ -70,7 +78,13 @@ class tst_RecordsGallery : public QObject
 private slots:
     void initTestCase() { m_out = GalleryFolder(m_tmp); }
 
-    void init() { m_host = std::make_unique<HostSandbox>(); }
+    void init()
+    {
+        m_host = std::make_unique<HostSandbox>();
+        // Pictures at a fast pace: the scenes wait on picture counts, not on time.
+        KestravaControl::setFirstFrameDelay(1);
+        KestravaControl::setFrameInterval(10);
+    }
     void cleanup() { m_host.reset(); }
 
     void windows_data() { AddSkinRows(); }
@@ -126,7 +140,9 @@ private slots:
         viewer.show();
         shoot(&viewer, QStringLiteral("viewer_picture"));
         viewer.findChild<QTabWidget *>(QStringLiteral("tabWidget"))->setCurrentIndex(1);
-        QTest::qWait(200);
+        auto *player = viewer.findChild<QMiniLocalRecordPlayer *>();
+        QVERIFY(player);
+        QVERIFY(KestravaControl::recordPlayerState(player).framesShown >= 1);
         shoot(&viewer, QStringLiteral("viewer_record"));
 
         // The two call dialogs over a site of two devices.

@@ -17,6 +17,23 @@
 using namespace KestravaControl;
 using namespace TalkTest;
 
+namespace {
+
+// The talk site with its media at a fast pace: the cases wait on picture and
+// frame counts, so none of them needs the real pace.
+class MediaSite : public Site
+{
+public:
+    MediaSite()
+    {
+        setFirstFrameDelay(20);
+        setFrameInterval(10);
+        setMicrophoneFrameInterval(2);
+    }
+};
+
+} // namespace
+
 // What a talk carries and keeps: audio both ways under the mute toggles, the
 // capture picture and the local recording (one file of each per call), and
 // their refusal on a full disk.
@@ -95,7 +112,7 @@ private slots:
     void autoCaptureTakesThePictureOfTheFirstKeyFrame()
     {
         QFETCH(bool, autoCapture);
-        Site site;
+        MediaSite site;
         QVERIFY(site.isReady());
         SetTalkConfig(autoCapture, false, false, false);
         auto window = site.makeWindow();
@@ -122,7 +139,7 @@ private slots:
 
     void aFailedAutoCaptureIsShown()
     {
-        Site site;
+        MediaSite site;
         QVERIFY(site.isReady());
         setMediaFailure(QStringLiteral("Capture"), 1);
         auto window = site.makeWindow();
@@ -136,7 +153,7 @@ private slots:
 
     void aCallKeepsOnlyItsLastPicture()
     {
-        Site site;
+        MediaSite site;
         QVERIFY(site.isReady());
         auto window = answeredCall(site);
         QVERIFY(window);
@@ -159,7 +176,7 @@ private slots:
 
     void aCallKeepsOnlyItsLastRecording()
     {
-        Site site;
+        MediaSite site;
         QVERIFY(site.isReady());
         SetTalkConfig(false, true, false, false);
         auto window = answeredCall(site);
@@ -198,7 +215,7 @@ private slots:
     void aFullDiskKeepsTheEarlierFile()
     {
         QFETCH(int, kind);
-        Site site;
+        MediaSite site;
         QVERIFY(site.isReady());
         SetTalkConfig(true, kind == 1, false, false);
         auto window = answeredCall(site);
@@ -241,7 +258,7 @@ private slots:
     void anEmptyFolderSettingWritesNothing()
     {
         QFETCH(int, kind);
-        Site site;
+        MediaSite site;
         QVERIFY(site.isReady());
         if (kind == 0)
             QSystem::GetInstance()->m_strPicturePath.clear();
@@ -269,7 +286,7 @@ private slots:
 
     void speakerMuteStopsTheReceivedAudio()
     {
-        Site site;
+        MediaSite site;
         QVERIFY(site.isReady());
         auto window = answeredCall(site);
         QVERIFY(window);
@@ -293,7 +310,7 @@ private slots:
     // handing frames over.
     void aDetachedMediaSinkLetsNoFrameThrough()
     {
-        Site site;
+        MediaSite site;
         QVERIFY(site.isReady());
         std::atomic<int> received{0};
         std::atomic<Qt::HANDLE> receivedOn{nullptr};
@@ -318,7 +335,7 @@ private slots:
 
     void microphoneMuteStopsTheSentAudio()
     {
-        Site site;
+        MediaSite site;
         QVERIFY(site.isReady());
         auto window = answeredCall(site);
         QVERIFY(window);
@@ -341,7 +358,7 @@ private slots:
     // once it has gone, and the window ends the call without it.
     void theEngineGoingWhileTheMicrophoneRuns()
     {
-        Site site;
+        MediaSite site;
         QVERIFY(site.isReady());
         setMicrophoneFrameInterval(0);
         auto window = answeredCall(site);

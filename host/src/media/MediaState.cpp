@@ -6,11 +6,14 @@ namespace MediaState {
 
 namespace {
 
+constexpr int kDefaultFrameIntervalMs = 100; // 10 pictures a second
+
 struct State
 {
     QMutex lock;
     QMap<QString, int> failures;
     int firstFrameDelayMs = 60;
+    int frameIntervalMs = kDefaultFrameIntervalMs;
     int microphoneFrameMs = 20;
     QList<QRealPlayCtrl *> widgets;
     QList<QMiniLocalRecordPlayer *> players;
@@ -60,6 +63,20 @@ void setFirstFrameDelayMs(int ms)
     State &s = state();
     QMutexLocker locker(&s.lock);
     s.firstFrameDelayMs = qMax(0, ms);
+}
+
+int frameIntervalMs()
+{
+    State &s = state();
+    QMutexLocker locker(&s.lock);
+    return s.frameIntervalMs;
+}
+
+void setFrameIntervalMs(int ms)
+{
+    State &s = state();
+    QMutexLocker locker(&s.lock);
+    s.frameIntervalMs = qMax(1, ms);
 }
 
 int microphoneFrameMs()
@@ -124,6 +141,7 @@ void reset()
     QMutexLocker locker(&s.lock);
     s.failures.clear();
     s.firstFrameDelayMs = 60;
+    s.frameIntervalMs = kDefaultFrameIntervalMs;
     s.microphoneFrameMs = 20;
 }
 

@@ -20,6 +20,10 @@ void clearFailures();
 int firstFrameDelayMs();
 void setFirstFrameDelayMs(int ms);
 
+// Time between two pictures of an open video (at least 1 ms).
+int frameIntervalMs();
+void setFrameIntervalMs(int ms);
+
 // Time between two microphone frames; 0 delivers them without a pause.
 int microphoneFrameMs();
 void setMicrophoneFrameMs(int ms);

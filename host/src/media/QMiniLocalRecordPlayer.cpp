@@ -192,6 +192,10 @@ int QMiniLocalRecordPlayer::PlayRecord(const QString &path, const QString &param
     d->clockOffsetMs = 0;
     d->showFrame(0);
     d->clock.start();
+    // Five looks per picture period (20 ms at 10 pictures a second), so that
+    // no picture of a recording at its own pace is passed over.
+    const int fps = recording.fps > 0 ? recording.fps : 10;
+    d->timer.setInterval(qBound(1, 1000 / fps / 5, 20));
     d->timer.start();
     d->updateControls();
     return 0;

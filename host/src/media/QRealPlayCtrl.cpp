@@ -16,7 +16,6 @@ namespace {
 
 constexpr int kFrameWidth = 960;
 constexpr int kFrameHeight = 540;
-constexpr int kFps = 10;
 constexpr int kMicFrameMs = 20;
 constexpr int kMicFrameBytes = 8000 / 1000 * kMicFrameMs * 2; // 8 kHz, 16-bit mono
 
@@ -85,7 +84,7 @@ void MicrophoneThread::run(AudioCodecCallback callback, void *user, int frameMs)
 
 QRealPlayCtrlPrivate::QRealPlayCtrlPrivate(QRealPlayCtrl *owner) : q(owner)
 {
-    frameTimer.setInterval(1000 / kFps);
+    frameTimer.setInterval(frameIntervalMs);
     QObject::connect(&frameTimer, &QTimer::timeout, q, [this] { tick(); });
 }
 
@@ -104,7 +103,7 @@ void QRealPlayCtrlPrivate::tick()
     q->update();
     if (!firstFrameShown) {
         firstFrameShown = true;
-        frameTimer.setInterval(1000 / kFps);
+        frameTimer.setInterval(frameIntervalMs);
         wndText.clear(); // the picture replaces a waiting text
         emit q->sgnFirstIFrameOccur(0);
     }
@@ -323,6 +322,7 @@ int QRealPlayCtrl::OpenVideo(int, const char *cameraId, int, int, bool, bool, bo
     d->deviceName = hostDeviceName(device);
     d->firstFrameShown = false;
     d->frameCount = 0;
+    d->frameIntervalMs = MediaState::frameIntervalMs();
     d->sinceOpen.start();
     // The first key frame takes a moment to arrive; then the picture runs.
     d->frameTimer.setInterval(MediaState::firstFrameDelayMs());
@@ -359,7 +359,8 @@ int QRealPlayCtrl::StartRecordVideo(int, const char *path)
         return kErrBadArgument;
     if (d->recorder.isOpen())
         return kErrState;
-    if (!d->recorder.open(QString::fromLocal8Bit(path), kFrameWidth, kFrameHeight, kFps))
+    const int fps = qMax(1, 1000 / d->frameIntervalMs);
+    if (!d->recorder.open(QString::fromLocal8Bit(path), kFrameWidth, kFrameHeight, fps))
         return kErrFile;
     d->sinceRecordStart.start();
     if (d->frame.isNull())

@@ -71,6 +71,7 @@ public:
     bool firstFrameShown = false;
     QImage frame;
     QTimer frameTimer;
+    int frameIntervalMs = 100; // taken from the media state when the video opens
     QElapsedTimer sinceOpen;
     int frameCount = 0;
 
