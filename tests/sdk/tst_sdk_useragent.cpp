@@ -518,7 +518,7 @@ private slots:
         QCOMPARE(setUp.get(), 0);
         QVERIFY(clock.elapsed() < 5000);
         QVERIFY(Sdk::standingTalks().isEmpty());
-        QTest::qWait(60);
+        QCOMPARE(Sdk::mediaThreadsRunning(), 0); // none started, none to send a frame later
         QCOMPARE(media.frames.load(), 0);
     }
 
@@ -572,8 +572,9 @@ private slots:
             m_agent.reset();
         else
             m_sandbox = std::make_unique<HostSandbox>();
+        // Joined: the thread has returned, so no frame can follow.
         const int frames = media.frames;
-        QTest::qWait(100);
+        QCOMPARE(Sdk::mediaThreadsRunning(), 0);
         QCOMPARE(media.frames.load(), frames);
         QVERIFY(Sdk::standingTalks().isEmpty());
     }
