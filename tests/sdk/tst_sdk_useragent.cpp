@@ -439,7 +439,7 @@ private slots:
         QCOMPARE(Sdk::standingTalks(), QStringList{"1001"});
         QCOMPARE(m_agent->StopTalk(handle, "1001"), 0);
         const int frames = media.frames;
-        QTest::qWait(60);
+        QCOMPARE(Sdk::mediaThreadsRunning(), 0); // the one talk's thread is joined
         QCOMPARE(media.frames.load(), frames);
     }
 
@@ -492,8 +492,11 @@ private slots:
             QCOMPARE(listener.at(0).number, std::string("1001"));
             QVERIFY(listener.at(0).thread != QThread::currentThreadId());
         } else {
-            QTest::qWait(50);
-            QCOMPARE(listener.count(), 0);
+            // A marker sent after StartTalk returned comes after anything the
+            // call had posted to the agent's thread: only the marker arrives.
+            QVERIFY(Sdk::sendNotification(433, QStringLiteral("1002")));
+            QCOMPARE(listener.count(), 1);
+            QCOMPARE(listener.at(0).number, std::string("1002"));
         }
     }
 
@@ -661,8 +664,14 @@ private slots:
             QCOMPARE(m_agent->StopTalk(handle, number), 0);
 
         if (status == 0) {
-            QTest::qWait(100);
-            QCOMPARE(handled.count(), 0);
+            // A marker through the server core's thread comes after any
+            // report the ending had posted there: only the marker arrives.
+            tagCALL_INFO marker;
+            marker.strCallerNum = "marker";
+            QVERIFY(Sdk::reportCallInfo(marker));
+            QCOMPARE(handled.count(), 1);
+            QMutexLocker locker(&handled.lock);
+            QCOMPARE(handled.calls[0].strCallerNum, std::string("marker"));
             return;
         }
         QTRY_COMPARE_WITH_TIMEOUT(handled.count(), 1, 5000);
