@@ -584,7 +584,10 @@ private slots:
             for (volatile int i = 0; i < spins; ++i) {
             }
             engine->stopTalk(kDoorStation);
-            const bool placed = finishedOnWorker(setUp);
+            // Its talk was current, so the set-up runs on the worker already:
+            // waiting on it here cannot take the task over.
+            setUp.waitForFinished();
+            const bool placed = setUp.result();
             if (placed)
                 engine->stopTalk(kDoorStation);
             QVERIFY2(SdkControl::standingTalks().isEmpty(),
