@@ -225,8 +225,12 @@ private slots:
         Sdk::setRegisterAnswer(Sdk::RegisterAnswer::Online, 300);
         const void *handle = m_agent->Register("10.0.0.1", 5060);
         QCOMPARE(m_agent->UnRegister(handle), 0);
-        QTest::qWait(450);
-        QCOMPARE(listener.count(), 0);
+        // A second client's result is due after the first one's: once it has
+        // come, the first one's time has passed.
+        const void *marker = m_agent->Register("10.0.0.1", 5060);
+        QTRY_VERIFY_WITH_TIMEOUT(listener.count() > 0, 5000);
+        QCOMPARE(listener.count(), 1);
+        QCOMPARE(listener.at(0).client, marker);
     }
 
     // A held result of a client unregistered meanwhile is dropped when the
