@@ -208,6 +208,8 @@ int runParent(const QCommandLineParser &args)
                         tiny ? QStringLiteral("2") : args.value(QStringLiteral("event-repeats")),
                         QStringLiteral("--timeout-s"),
                         QString::number(timeoutS)};
+    if (tiny)
+        opsArgs << QStringLiteral("--ticks-by-hand");
 
     Results results;
     QElapsedTimer total;
@@ -232,10 +234,12 @@ int runParent(const QCommandLineParser &args)
     }
     const QString stormSize =
         tiny ? QStringLiteral("30") : args.value(QStringLiteral("storm-size"));
-    const int stormRate = tiny ? 200 : args.value(QStringLiteral("storm-rate")).toInt();
-    const int stormSeconds = tiny ? 1 : args.value(QStringLiteral("storm-seconds")).toInt();
+    // The tiny storm: its 200 events in a quarter of a second.
+    const int stormRate = tiny ? 800 : args.value(QStringLiteral("storm-rate")).toInt();
+    const double stormSeconds =
+        tiny ? 0.25 : args.value(QStringLiteral("storm-seconds")).toDouble();
     if (only.isEmpty() || only == QLatin1String("storm")) {
-        std::fprintf(stderr, "bench: access-event storm, %d events/s for %d s\n", stormRate,
+        std::fprintf(stderr, "bench: access-event storm, %d events/s for %g s\n", stormRate,
                      stormSeconds);
         runChild({QStringLiteral("storm"), stormSize, QStringLiteral("--storm-rate"),
                   QString::number(stormRate), QStringLiteral("--storm-seconds"),
@@ -346,13 +350,14 @@ int runChildMode(const QCommandLineParser &args)
         options.eventRows = parseList(args.value(QStringLiteral("event-rows")));
         options.eventRepeats = args.value(QStringLiteral("event-repeats")).toInt();
         options.timeoutMs = timeoutMs;
+        options.ticksByHand = args.isSet(QStringLiteral("ticks-by-hand"));
         return Bench::runOperations(options);
     }
     if (mode == QLatin1String("storm")) {
         Bench::StormOptions options;
         options.stations = stations;
         options.eventsPerSecond = args.value(QStringLiteral("storm-rate")).toInt();
-        options.seconds = args.value(QStringLiteral("storm-seconds")).toInt();
+        options.seconds = args.value(QStringLiteral("storm-seconds")).toDouble();
         options.timeoutMs = timeoutMs;
         return Bench::runStorm(options);
     }
@@ -394,6 +399,8 @@ int main(int argc, char *argv[])
         {QStringLiteral("only"), QStringLiteral("startup, ops or storm."), QStringLiteral("part")},
         {QStringLiteral("tiny"), QStringLiteral("A handful of stations, to check the bench.")},
         {QStringLiteral("child"), QStringLiteral("Internal: run one measurement.")},
+        {QStringLiteral("ticks-by-hand"),
+         QStringLiteral("Internal: deliver the record model's ticks at once.")},
     });
     args.process(app);
     return args.isSet(QStringLiteral("child")) ? runChildMode(args) : runParent(args);

@@ -163,6 +163,16 @@ private:
     QElapsedTimer m_timer;
 };
 
+// Delivers the model's refresh tick now, as the event loop delivers a due one.
+void deliverRefreshTick(CVIRecordModel *model)
+{
+    const auto timers = QAbstractEventDispatcher::instance()->registeredTimers(model);
+    for (const QAbstractEventDispatcher::TimerInfo &timer : timers) {
+        QTimerEvent tick(timer.timerId);
+        QCoreApplication::sendEvent(model, &tick);
+    }
+}
+
 TarvelModel::VIRecordInfo makeRecord(const Station &s, int i)
 {
     TarvelModel::VIRecordInfo record;
@@ -201,11 +211,16 @@ int measureRecordFlush(BenchSite &site, const OpsOptions &options)
                          });
         // Wait out a tick first, so that all 100 arrive between two ticks.
         flush.arm();
-        KestravaControl::waitFor([&flush] { return flush.timer().isValid(); }, 3000);
+        if (options.ticksByHand)
+            deliverRefreshTick(model);
+        else
+            KestravaControl::waitFor([&flush] { return flush.timer().isValid(); }, 3000);
         drainEvents();
         flush.arm();
         for (int i = 0; i < 100; ++i)
             model->AddRecord(makeRecord(site.stations().at(i % site.stations().size()), i));
+        if (options.ticksByHand)
+            deliverRefreshTick(model);
         QElapsedTimer waited;
         waited.start();
         while (counted == 0) {

@@ -20,6 +20,10 @@ struct OpsOptions
     QVector<int> eventRows = {100, 1000, 10000};
     int eventRepeats = 5;
     int timeoutMs = 600000;
+    // The record model's refresh ticks are delivered at once instead of
+    // waited out (a check that the bench works; its flush figures then say
+    // nothing).
+    bool ticksByHand = false;
 };
 
 // Start-up with the given number of stations: Init, Init until idle, and the

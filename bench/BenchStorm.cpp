@@ -86,8 +86,8 @@ std::string cardOf(int n)
 class Storm
 {
 public:
-    Storm(int eventsPerSecond, int seconds)
-        : m_total(eventsPerSecond * seconds), m_rate(eventsPerSecond)
+    Storm(int eventsPerSecond, double seconds)
+        : m_total(int(eventsPerSecond * seconds)), m_rate(eventsPerSecond)
     {
     }
     ~Storm() { join(); }
@@ -311,7 +311,7 @@ int runStorm(const StormOptions &options)
     QElapsedTimer waited;
     waited.start();
     while (waited.elapsed() < 30000) {
-        spinFor(500);
+        spinFor(20);
         stored = KestravaControl::storedEvents().size();
         if (int(stored) >= sent && site.page()->WaitForEventRowWrites(0))
             break;

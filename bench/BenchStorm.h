@@ -11,7 +11,7 @@ struct StormOptions
 {
     int stations = 1000;
     int eventsPerSecond = 8000;
-    int seconds = 10;
+    double seconds = 10;
     int timeoutMs = 600000;
 };
 

@@ -423,6 +423,11 @@ Qt::HANDLE mediaThread()
     return underWorld([](SdkWorld::State &s) { return s.media.lastThread; });
 }
 
+int mediaThreadsRunning()
+{
+    return SdkWorld::mediaThreadsRunning().load();
+}
+
 bool waitForMediaFrames(int count, int timeoutMs)
 {
     return waitFor([count] { return mediaFrameCount() >= count; }, timeoutMs);

@@ -148,6 +148,7 @@ QStringList talksInSetUp();       // StartTalk still waiting for the peer
 QStringList pendingInvitations(); // peer numbers
 int mediaFrameCount();            // frames handed to media callbacks
 Qt::HANDLE mediaThread();         // the thread of the latest frame
+int mediaThreadsRunning();        // media threads not ended yet (a joined one has)
 bool waitForMediaFrames(int count, int timeoutMs = 5000);
 
 } // namespace SdkControl

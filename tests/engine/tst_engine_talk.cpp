@@ -5,6 +5,7 @@
 #include <SdkControl.h>
 #include <Wait.h>
 
+#include <QFile>
 #include <QFuture>
 #include <QRandomGenerator>
 #include <QSemaphore>
@@ -15,7 +16,10 @@
 #include <memory>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/syscall.h>
+#include <thread>
 #include <time.h>
+#include <unistd.h>
 
 using namespace KestravaControl;
 using EngineTest::WarningRecorder;
@@ -53,6 +57,8 @@ public:
     ~ThreadHold()
     {
         s_release = true;
+        if (m_watcher.joinable())
+            m_watcher.join();
         KestravaControl::waitFor([] { return !s_held || s_over; }, 5000);
         sigaction(SIGUSR1, &m_previous, nullptr);
     }
@@ -67,6 +73,27 @@ public:
     }
     // The held thread has gone on again (its hold ran out).
     bool isOver() const { return s_over; }
+
+    // Releases the hold once the thread waiter (a Linux thread id) blocks in
+    // a futex wait, as a thread does that waits for a lock or a condition:
+    // for the held thread to leave, say. A waiter that never waits leaves
+    // the hold to run out.
+    void releaseWhenWaiting(long waiter)
+    {
+        m_watcher = std::thread([waiter] {
+            const QString path = QStringLiteral("/proc/self/task/%1/syscall").arg(waiter);
+            while (!s_over && !s_release) {
+                QFile file(path);
+                if (file.open(QIODevice::ReadOnly) &&
+                    file.readAll().split(' ').value(0).toLong() == SYS_futex) {
+                    s_release = true;
+                    break;
+                }
+                const timespec nap = {0, 1000000};
+                nanosleep(&nap, nullptr);
+            }
+        });
+    }
 
 private:
     static void handle(int)
@@ -91,6 +118,7 @@ private:
     static std::atomic<bool> s_release;
     static std::atomic<bool> s_over;
     struct sigaction m_previous = {};
+    std::thread m_watcher;
 };
 
 std::atomic<bool> ThreadHold::s_held{false};
@@ -433,6 +461,9 @@ private slots:
         ThreadHold hold;
         QVERIFY(hold.hold(worker));
         engine->stop();
+        // Released once this thread waits inside the engine's destruction:
+        // an engine that went without waiting finds the set-up still held.
+        hold.releaseWhenWaiting(long(syscall(SYS_gettid)));
         engine.reset();
         QVERIFY2(hold.isOver(), "the engine was gone while the set-up was still in it");
 
@@ -553,7 +584,10 @@ private slots:
             for (volatile int i = 0; i < spins; ++i) {
             }
             engine->stopTalk(kDoorStation);
-            const bool placed = finishedOnWorker(setUp);
+            // Its talk was current, so the set-up runs on the worker already:
+            // waiting on it here cannot take the task over.
+            setUp.waitForFinished();
+            const bool placed = setUp.result();
             if (placed)
                 engine->stopTalk(kDoorStation);
             QVERIFY2(SdkControl::standingTalks().isEmpty(),

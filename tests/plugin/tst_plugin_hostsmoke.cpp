@@ -32,7 +32,7 @@ void tst_PluginHostSmoke::screenshotAndQuit()
     host.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     host.start(QStringLiteral(KESTRAVA_HOST_BINARY),
                {QStringLiteral("--screenshot"), png, QStringLiteral("--quit-after"),
-                QStringLiteral("1000")});
+                QStringLiteral("300")});
     QVERIFY(host.waitForStarted(10000));
     QVERIFY2(host.waitForFinished(90000), "the host did not quit by itself");
     QCOMPARE(host.exitStatus(), QProcess::NormalExit);
@@ -63,9 +63,9 @@ void tst_PluginHostSmoke::callAnsweredAndQuit()
     host.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     host.start(QStringLiteral(KESTRAVA_HOST_BINARY),
                {QStringLiteral("--call"), QStringLiteral("10010001"),
-                QStringLiteral("--answer-after"), QStringLiteral("300"),
+                QStringLiteral("--answer-after"), QStringLiteral("100"),
                 QStringLiteral("--screenshot"), png, QStringLiteral("--quit-after"),
-                QStringLiteral("3000")});
+                QStringLiteral("1200")});
     QVERIFY(host.waitForStarted(10000));
     QVERIFY2(host.waitForFinished(90000), "the host did not quit by itself");
     QCOMPARE(host.exitStatus(), QProcess::NormalExit);
@@ -97,7 +97,7 @@ void tst_PluginHostSmoke::warningsShowTheirPlace()
     env.remove(QStringLiteral("QT_MESSAGE_PATTERN"));
     host.setProcessEnvironment(env);
     host.start(QStringLiteral(KESTRAVA_HOST_BINARY),
-               {QStringLiteral("--quit-after"), QStringLiteral("500")});
+               {QStringLiteral("--quit-after"), QStringLiteral("100")});
     QVERIFY(host.waitForStarted(10000));
     QVERIFY2(host.waitForFinished(90000), "the host did not quit by itself");
     QCOMPARE(host.exitCode(), 0);

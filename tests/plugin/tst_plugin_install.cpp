@@ -92,7 +92,7 @@ void tst_PluginInstall::installedHostRuns()
     host.setProcessChannelMode(QProcess::ForwardedChannels);
     host.start(m_prefix.filePath(QStringLiteral("bin/kestrava-host")),
                {QStringLiteral("--screenshot"), png, QStringLiteral("--quit-after"),
-                QStringLiteral("1500")});
+                QStringLiteral("300")});
     QVERIFY(host.waitForStarted(10000));
     QVERIFY2(host.waitForFinished(90000), "the host did not quit by itself");
     QCOMPARE(host.exitStatus(), QProcess::NormalExit);

@@ -225,8 +225,12 @@ private slots:
         Sdk::setRegisterAnswer(Sdk::RegisterAnswer::Online, 300);
         const void *handle = m_agent->Register("10.0.0.1", 5060);
         QCOMPARE(m_agent->UnRegister(handle), 0);
-        QTest::qWait(450);
-        QCOMPARE(listener.count(), 0);
+        // A second client's result is due after the first one's: once it has
+        // come, the first one's time has passed.
+        const void *marker = m_agent->Register("10.0.0.1", 5060);
+        QTRY_VERIFY_WITH_TIMEOUT(listener.count() > 0, 5000);
+        QCOMPARE(listener.count(), 1);
+        QCOMPARE(listener.at(0).client, marker);
     }
 
     // A held result of a client unregistered meanwhile is dropped when the
@@ -439,7 +443,7 @@ private slots:
         QCOMPARE(Sdk::standingTalks(), QStringList{"1001"});
         QCOMPARE(m_agent->StopTalk(handle, "1001"), 0);
         const int frames = media.frames;
-        QTest::qWait(60);
+        QCOMPARE(Sdk::mediaThreadsRunning(), 0); // the one talk's thread is joined
         QCOMPARE(media.frames.load(), frames);
     }
 
@@ -492,8 +496,11 @@ private slots:
             QCOMPARE(listener.at(0).number, std::string("1001"));
             QVERIFY(listener.at(0).thread != QThread::currentThreadId());
         } else {
-            QTest::qWait(50);
-            QCOMPARE(listener.count(), 0);
+            // A marker sent after StartTalk returned comes after anything the
+            // call had posted to the agent's thread: only the marker arrives.
+            QVERIFY(Sdk::sendNotification(433, QStringLiteral("1002")));
+            QCOMPARE(listener.count(), 1);
+            QCOMPARE(listener.at(0).number, std::string("1002"));
         }
     }
 
@@ -518,7 +525,7 @@ private slots:
         QCOMPARE(setUp.get(), 0);
         QVERIFY(clock.elapsed() < 5000);
         QVERIFY(Sdk::standingTalks().isEmpty());
-        QTest::qWait(60);
+        QCOMPARE(Sdk::mediaThreadsRunning(), 0); // none started, none to send a frame later
         QCOMPARE(media.frames.load(), 0);
     }
 
@@ -572,8 +579,9 @@ private slots:
             m_agent.reset();
         else
             m_sandbox = std::make_unique<HostSandbox>();
+        // Joined: the thread has returned, so no frame can follow.
         const int frames = media.frames;
-        QTest::qWait(100);
+        QCOMPARE(Sdk::mediaThreadsRunning(), 0);
         QCOMPARE(media.frames.load(), frames);
         QVERIFY(Sdk::standingTalks().isEmpty());
     }
@@ -660,8 +668,14 @@ private slots:
             QCOMPARE(m_agent->StopTalk(handle, number), 0);
 
         if (status == 0) {
-            QTest::qWait(100);
-            QCOMPARE(handled.count(), 0);
+            // A marker through the server core's thread comes after any
+            // report the ending had posted there: only the marker arrives.
+            tagCALL_INFO marker;
+            marker.strCallerNum = "marker";
+            QVERIFY(Sdk::reportCallInfo(marker));
+            QCOMPARE(handled.count(), 1);
+            QMutexLocker locker(&handled.lock);
+            QCOMPARE(handled.calls[0].strCallerNum, std::string("marker"));
             return;
         }
         QTRY_COMPARE_WITH_TIMEOUT(handled.count(), 1, 5000);

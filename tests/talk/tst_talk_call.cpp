@@ -401,9 +401,12 @@ private slots:
             window.reset();
             QCOMPARE(records.count(), 1);
         }
-        // No media may reach the window that is gone.
+        // No media may reach the window that is gone: once the pool has run
+        // what was queued, no talk's media thread is left to send a frame.
         const int frames = SdkControl::mediaFrameCount();
-        QTest::qWait(200);
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(5000));
+        QVERIFY(!talkStands());
+        QCOMPARE(SdkControl::mediaThreadsRunning(), 0);
         QCOMPARE(SdkControl::mediaFrameCount(), frames);
     }
 

@@ -172,6 +172,12 @@ int registerAnswersHeld()
     return int(state().heldRegisterAnswers.size());
 }
 
+std::atomic<int> &mediaThreadsRunning()
+{
+    static std::atomic<int> running{0};
+    return running;
+}
+
 void reset()
 {
     {

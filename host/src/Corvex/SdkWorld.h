@@ -6,6 +6,7 @@
 #include <QVector>
 #include <QtGlobal>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -116,6 +117,10 @@ int lookUpsHeld();
 bool holdRegisterAnswer(std::function<void()> post);
 void setRegisterAnswersHeld(bool hold);
 int registerAnswersHeld();
+
+// Media threads of talks whose thread function has not returned yet. Kept
+// apart from the state: a reset ends the talks, it does not forget them.
+std::atomic<int> &mediaThreadsRunning();
 
 void reset();
 

@@ -142,6 +142,7 @@ void SipTalkCorePrivate::startMedia(const std::shared_ptr<Talk> &talk)
         return;
     void *sdk = q;
     // The thread holds the talk alive; endTalk() joins it.
+    ++SdkWorld::mediaThreadsRunning();
     talk->media = std::thread([talk, sdk] {
         char frame[kFrameBytes];
         std::memset(frame, 0, sizeof(frame));
@@ -158,6 +159,8 @@ void SipTalkCorePrivate::startMedia(const std::shared_ptr<Talk> &talk)
             }
             locker.lock();
         }
+        locker.unlock();
+        --SdkWorld::mediaThreadsRunning();
     });
 }
 
