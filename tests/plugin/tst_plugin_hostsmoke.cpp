@@ -65,7 +65,7 @@ void tst_PluginHostSmoke::callAnsweredAndQuit()
                {QStringLiteral("--call"), QStringLiteral("10010001"),
                 QStringLiteral("--answer-after"), QStringLiteral("100"),
                 QStringLiteral("--screenshot"), png, QStringLiteral("--quit-after"),
-                QStringLiteral("1200")});
+                QStringLiteral("2000")});
     QVERIFY(host.waitForStarted(10000));
     QVERIFY2(host.waitForFinished(90000), "the host did not quit by itself");
     QCOMPARE(host.exitStatus(), QProcess::NormalExit);
