@@ -13,9 +13,24 @@
 #include <QtConcurrent>
 
 #include <algorithm>
+#include <functional>
 
 using namespace KestravaControl;
 using namespace TalkTest;
+
+namespace {
+
+// Starts the window's outgoing set-up and runs step once the set-up waits in
+// its nested event loop; answers what the start answered. The step goes with
+// this call if the start returns first, so it never reaches a dead frame.
+bool startWhileSetUpWaits(TalkDialog *window, const std::function<void()> &step)
+{
+    QObject context;
+    QMetaObject::invokeMethod(&context, step, Qt::QueuedConnection);
+    return window->startVideoIntercom();
+}
+
+} // namespace
 
 // A call in the talk window from its start to its end, through the real call
 // engine and the stand-in's SDK and video widget on their own threads.
@@ -424,17 +439,11 @@ private slots:
         SdkControl::holdStartTalk(true);
         TalkDialog *raw = window.get();
         bool held = false;
-        // The queued step goes with this case if the case ends first.
-        QObject context;
-        QMetaObject::invokeMethod(
-            &context,
-            [&] {
-                held = SdkControl::waitForHeldStartTalk();
-                raw->close();
-                SdkControl::holdStartTalk(false);
-            },
-            Qt::QueuedConnection);
-        QVERIFY(!raw->startVideoIntercom());
+        QVERIFY(!startWhileSetUpWaits(raw, [&] {
+            held = SdkControl::waitForHeldStartTalk();
+            raw->close();
+            SdkControl::holdStartTalk(false);
+        }));
 
         QVERIFY(held);
         QCOMPARE(SdkControl::calls(QStringLiteral("StartTalk")).value(0).result, 0);
@@ -469,20 +478,14 @@ private slots:
         TalkDialog *raw = window.get();
         bool held = false;
         bool heldWhileDestroyed = false;
-        // The queued step goes with this case if the case ends first.
-        QObject context;
-        QMetaObject::invokeMethod(
-            &context,
-            [&] {
-                held = SdkControl::waitForHeldStartTalk();
-                if (closedFirst)
-                    raw->close();
-                window.reset();
-                heldWhileDestroyed = SdkControl::heldStartTalks() == 1;
-                SdkControl::holdStartTalk(false);
-            },
-            Qt::QueuedConnection);
-        QVERIFY(!raw->startVideoIntercom());
+        QVERIFY(!startWhileSetUpWaits(raw, [&] {
+            held = SdkControl::waitForHeldStartTalk();
+            if (closedFirst)
+                raw->close();
+            window.reset();
+            heldWhileDestroyed = SdkControl::heldStartTalks() == 1;
+            SdkControl::holdStartTalk(false);
+        }));
 
         QVERIFY(held);
         QVERIFY2(heldWhileDestroyed, "the window's end waited for the SDK");
@@ -522,26 +525,20 @@ private slots:
         bool engineLockTaken = false;
         bool framesCame = false;
         QFuture<void> lockHolder;
-        // The queued step goes with this case if the case ends first.
-        QObject context;
-        QMetaObject::invokeMethod(
-            &context,
-            [&] {
-                held = SdkControl::waitForHeldStartTalk();
-                window.reset();
-                heldWhileDestroyed = SdkControl::heldStartTalks() == 1;
-                SdkControl::holdNumberLookUp(kOther);
-                VideoIntercomManager *engine = site.engine.get();
-                lockHolder = QtConcurrent::run(
-                    [engine, kOther] { engine->RejectTalk(kOther, Corvex::RejectReason_Busy); });
-                engineLockTaken = SdkControl::waitForHeldNumberLookUp();
-                const int frames = SdkControl::mediaFrameCount();
-                SdkControl::holdStartTalk(false);
-                framesCame = SdkControl::waitForMediaFrames(frames + 3);
-                SdkControl::holdNumberLookUp(0);
-            },
-            Qt::QueuedConnection);
-        QVERIFY(!raw->startVideoIntercom());
+        QVERIFY(!startWhileSetUpWaits(raw, [&] {
+            held = SdkControl::waitForHeldStartTalk();
+            window.reset();
+            heldWhileDestroyed = SdkControl::heldStartTalks() == 1;
+            SdkControl::holdNumberLookUp(kOther);
+            VideoIntercomManager *engine = site.engine.get();
+            lockHolder = QtConcurrent::run(
+                [engine, kOther] { engine->RejectTalk(kOther, Corvex::RejectReason_Busy); });
+            engineLockTaken = SdkControl::waitForHeldNumberLookUp();
+            const int frames = SdkControl::mediaFrameCount();
+            SdkControl::holdStartTalk(false);
+            framesCame = SdkControl::waitForMediaFrames(frames + 3);
+            SdkControl::holdNumberLookUp(0);
+        }));
         lockHolder.waitForFinished();
 
         QVERIFY(held);
@@ -570,18 +567,12 @@ private slots:
         TalkDialog *raw = window.get();
         bool held = false;
         bool heldWhileDestroyed = false;
-        // The queued step goes with this case if the case ends first.
-        QObject context;
-        QMetaObject::invokeMethod(
-            &context,
-            [&] {
-                held = SdkControl::waitForHeldNumberLookUp();
-                window.reset();
-                heldWhileDestroyed = SdkControl::heldNumberLookUps() == 1;
-                SdkControl::holdNumberLookUp(0);
-            },
-            Qt::QueuedConnection);
-        QVERIFY(!raw->startVideoIntercom());
+        QVERIFY(!startWhileSetUpWaits(raw, [&] {
+            held = SdkControl::waitForHeldNumberLookUp();
+            window.reset();
+            heldWhileDestroyed = SdkControl::heldNumberLookUps() == 1;
+            SdkControl::holdNumberLookUp(0);
+        }));
 
         QVERIFY(held);
         QVERIFY2(heldWhileDestroyed, "the window's end waited for the set-up");
@@ -619,21 +610,15 @@ private slots:
         bool setUpDone = false;
         bool talkWasPlaced = false;
         TalkDialog *raw = window.get();
-        // The queued step goes with this case if the case ends first.
-        QObject context;
-        QMetaObject::invokeMethod(
-            &context,
-            [&] {
-                setUpDone = QThreadPool::globalInstance()->waitForDone(5000);
-                talkWasPlaced = talkStands();
-                if (finishedFirst)
-                    raw->finishAndClose();
-                site.engine->stop();
-                site.engine.reset();
-                window.reset();
-            },
-            Qt::QueuedConnection);
-        QVERIFY(!raw->startVideoIntercom());
+        QVERIFY(!startWhileSetUpWaits(raw, [&] {
+            setUpDone = QThreadPool::globalInstance()->waitForDone(5000);
+            talkWasPlaced = talkStands();
+            if (finishedFirst)
+                raw->finishAndClose();
+            site.engine->stop();
+            site.engine.reset();
+            window.reset();
+        }));
 
         QVERIFY(setUpDone);
         QVERIFY(talkWasPlaced);
@@ -669,24 +654,18 @@ private slots:
         QVERIFY(pool.isBusy());
 
         TalkDialog *raw = window.get();
-        // The queued step goes with this case if the case ends first.
-        QObject context;
-        QMetaObject::invokeMethod(
-            &context,
-            [&] {
-                if (teardown == QLatin1String("unload"))
-                    raw->finishAndClose();
-                site.engine->stop();
-                site.engine.reset();
-                if (teardown == QLatin1String("unload"))
-                    window.release()->deleteLater();
-                else if (teardown == QLatin1String("destroy"))
-                    window.reset();
-                else
-                    pool.release();
-            },
-            Qt::QueuedConnection);
-        QVERIFY(!raw->startVideoIntercom());
+        QVERIFY(!startWhileSetUpWaits(raw, [&] {
+            if (teardown == QLatin1String("unload"))
+                raw->finishAndClose();
+            site.engine->stop();
+            site.engine.reset();
+            if (teardown == QLatin1String("unload"))
+                window.release()->deleteLater();
+            else if (teardown == QLatin1String("destroy"))
+                window.reset();
+            else
+                pool.release();
+        }));
         QVERIFY(pool.release());
 
         QCOMPARE(SdkControl::callCount(QStringLiteral("StartTalk")), 0);
